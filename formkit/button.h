@@ -1,0 +1,25 @@
+#ifndef FORMKIT_BUTTON_H
+#define FORMKIT_BUTTON_H
+
+#include "events.h"
+#include "wincontrol.h"
+
+class QPushButton;
+
+// A push button: a click, Space or Enter on it runs OnClick.
+class TButton : public TWinControl
+{
+public:
+    explicit TButton(TComponent *AOwner);
+
+    TProperty<QString> Caption;
+    TNotifyEvent OnClick;
+
+    void ReadProperty(const TFormProperty &property, const TFormLoader &loader) override;
+
+private:
+    QPushButton *Button() const;
+    void Clicked();
+};
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef FORMKIT_COMPONENT_H
+#define FORMKIT_COMPONENT_H
+
+#include "object.h"
+#include "property.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// A named object with an owner. The owner frees what it owns, last created
+// first; a component destroyed on its own leaves its owner's list.
+class TComponent : public TObject
+{
+public:
+    explicit TComponent(TComponent *AOwner);
+    ~TComponent() override;
+
+    TProperty<QString> Name;
+
+    // What this component owns, oldest first.
+    const std::vector<std::unique_ptr<TComponent>> &Components() const { return m_components; }
+
+protected:
+    // Derived classes whose own members the components rely on free them
+    // early, before those members go.
+    void DestroyComponents();
+
+    // Told when an owned component leaves, before it is gone.
+    virtual void ComponentRemoved(TComponent *) {}
+
+private:
+    void InsertComponent(TComponent *component);
+    void RemoveComponent(TComponent *component);
+
+    TComponent *m_owner = nullptr;
+    QString m_name;
+    std::vector<std::unique_ptr<TComponent>> m_components;
+};
+
+#endif

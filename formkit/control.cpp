@@ -1,0 +1,92 @@
+#include "control.h"
+#include "formloader.h"
+#include "wincontrol.h"
+
+TControl::TControl(TComponent *AOwner, QWidget *widget)
+    : TComponent(AOwner),
+      Left([this] { return BoundsRect().left(); },
+           [this](int left) { SetBoundsRect(BoundsRect().translated(left - BoundsRect().left(), 0)); }),
+      Top([this] { return BoundsRect().top(); },
+          [this](int top) { SetBoundsRect(BoundsRect().translated(0, top - BoundsRect().top())); }),
+      Width([this] { return BoundsRect().width(); },
+            [this](int width) {
+                QRect bounds = BoundsRect();
+                bounds.setWidth(width);
+                SetBoundsRect(bounds);
+            }),
+      Height([this] { return BoundsRect().height(); },
+             [this](int height) {
+                 QRect bounds = BoundsRect();
+                 bounds.setHeight(height);
+                 SetBoundsRect(bounds);
+             }),
+      Enabled([this] { return !m_widget->testAttribute(Qt::WA_ForceDisabled); },
+              [this](bool enabled) { m_widget->setEnabled(enabled); }),
+      Visible([this] { return m_visible.load(); }, [this](bool visible) { SetVisible(visible); }),
+      m_widget(widget)
+{
+}
+
+TControl::~TControl()
+{
+    // Owned controls sit inside this control's widget: they go first, while
+    // the widget they were placed in still exists.
+    DestroyComponents();
+    delete m_widget.data();
+}
+
+void TControl::WaitWhileVisible(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_visibleMutex);
+    m_visibleChanged.wait_for(lock, timeout, [this] { return !m_visible.load(); });
+}
+
+void TControl::SetParent(TWinControl *parent)
+{
+    m_parent = parent;
+    m_widget->setParent(parent ? parent->Widget() : nullptr);
+    StoreVisible(!m_widget->isHidden());
+}
+
+void TControl::ReadProperty(const TFormProperty &property, const TFormLoader &loader)
+{
+    if (property.Name == u"Left")
+        Left = loader.Integer(property);
+    else if (property.Name == u"Top")
+        Top = loader.Integer(property);
+    else if (property.Name == u"Width")
+        Width = loader.Integer(property);
+    else if (property.Name == u"Height")
+        Height = loader.Integer(property);
+    else if (property.Name == u"Visible")
+        Visible = loader.Boolean(property);
+    else if (property.Name == u"Enabled")
+        Enabled = loader.Boolean(property);
+    else
+        loader.UnknownProperty(property, *this);
+}
+
+QRect TControl::BoundsRect() const
+{
+    return m_widget->geometry();
+}
+
+void TControl::SetBoundsRect(const QRect &bounds)
+{
+    m_widget->setGeometry(bounds);
+}
+
+void TControl::SetVisible(bool visible)
+{
+    m_widget->setVisible(visible);
+    StoreVisible(!m_widget->isHidden());
+}
+
+void TControl::StoreVisible(bool visible)
+{
+    {
+        const std::lock_guard lock(m_visibleMutex);
+        m_visible.store(visible);
+    }
+    m_visibleChanged.notify_all();
+}

@@ -1,0 +1,72 @@
+#ifndef FORMKIT_CONTROL_H
+#define FORMKIT_CONTROL_H
+
+#include "component.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+class TFormLoader;
+class TWinControl;
+struct TFormProperty;
+
+// A component with a window on screen: a Qt widget that the control owns.
+class TControl : public TComponent
+{
+public:
+    ~TControl() override;
+
+    TProperty<int> Left;
+    TProperty<int> Top;
+    TProperty<int> Width;
+    TProperty<int> Height;
+    TProperty<bool> Enabled;
+
+    // Readable from any thread: a worker may watch a form while the GUI
+    // thread shows and hides it.
+    TProperty<bool> Visible;
+
+    // Returns once the control is hidden or the timeout has passed,
+    // whichever comes first; sleeps meanwhile. Any thread.
+    void WaitWhileVisible(std::chrono::milliseconds timeout) const;
+
+    void SetParent(TWinControl *parent);
+    TWinControl *Parent() const { return m_parent; }
+
+    // The Qt widget behind the control, for Qt's own tools (tests, styles,
+    // accessibility); the control keeps owning it.
+    QWidget *Widget() const { return m_widget; }
+
+    // Applies one property of the control's form resource.
+    virtual void ReadProperty(const TFormProperty &property, const TFormLoader &loader);
+
+    // Called once the whole resource has been applied.
+    virtual void Loaded() {}
+
+protected:
+    TControl(TComponent *AOwner, QWidget *widget);
+
+    virtual QRect BoundsRect() const;
+    virtual void SetBoundsRect(const QRect &bounds);
+    virtual void SetVisible(bool visible);
+
+    // Records the widget's visibility for readers on other threads and wakes
+    // those waiting on it.
+    void StoreVisible(bool visible);
+
+private:
+    QPointer<QWidget> m_widget;
+    TWinControl *m_parent = nullptr;
+
+    std::atomic<bool> m_visible{false};
+    mutable std::mutex m_visibleMutex;
+    mutable std::condition_variable m_visibleChanged;
+};
+
+#endif

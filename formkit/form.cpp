@@ -1,0 +1,224 @@
+#include "form.h"
+#include "application.h"
+#include "formloader.h"
+#include "formresource.h"
+#include "formwindow.h"
+
+#include <QWindow>
+#include <QFontInfo>
+
+#include <algorithm>
+
+TForm::TForm(TComponent *AOwner)
+    : TWinControl(AOwner, new TFormWindow(*this)),
+      Caption([this] { return Widget()->windowTitle(); },
+              [this](const QString &caption) { Widget()->setWindowTitle(caption); }),
+      ClientWidth([this] { return Widget()->width(); },
+                  [this](int width) {
+                      m_outerSize.setWidth(0);
+                      ResizeClient({width, Widget()->height()});
+                  }),
+      ClientHeight([this] { return Widget()->height(); },
+                   [this](int height) {
+                       m_outerSize.setHeight(0);
+                       ResizeClient({Widget()->width(), height});
+                   })
+{
+}
+
+void TForm::Show()
+{
+    Visible = true;
+    Widget()->raise();
+    Widget()->activateWindow();
+}
+
+void TForm::Close()
+{
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone)
+        return;
+    if (Application && Application->MainForm == this)
+        Application->Terminate();
+    Visible = false;
+}
+
+void TForm::LoadResource(const TPublishedTable &published)
+{
+    const TFormResource resource = TFormResource::Load(ClassName().toUpper());
+    TFormLoader(resource, published).Load(*this);
+}
+
+void TForm::ReadProperty(const TFormProperty &property, const TFormLoader &loader)
+{
+    const QString &name = property.Name;
+    if (name.startsWith(u"Font.")) {
+        m_font.ReadProperty(name.mid(5), property, loader);
+    } else if (name == u"Caption") {
+        Caption = loader.String(property);
+    } else if (name == u"ClientWidth") {
+        ClientWidth = loader.Integer(property);
+    } else if (name == u"ClientHeight") {
+        ClientHeight = loader.Integer(property);
+    } else if (name == u"OnClose") {
+        OnClose = loader.CloseEvent(property);
+    } else if (name == u"Color") {
+        m_color = loader.Constant<QPalette::ColorRole>(
+            property, {{"clBtnFace", QPalette::Button}, {"clWindow", QPalette::Base}});
+    } else if (name == u"BorderStyle") {
+        m_borderStyle = loader.Constant<BorderStyle>(
+            property, {{"bsSizeable", BorderStyle::Sizeable}, {"bsSingle", BorderStyle::Single}});
+    } else if (name == u"BorderIcons") {
+        const QStringList icons = loader.Set(
+            property, {QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize"), QStringLiteral("biMaximize")});
+        m_systemMenu = icons.contains(u"biSystemMenu");
+        m_minimizeBox = icons.contains(u"biMinimize");
+        m_maximizeBox = icons.contains(u"biMaximize");
+    } else if (name == u"Position") {
+        m_position = loader.Constant<Position>(
+            property, {{"poDesigned", Position::Designed}, {"poMainFormCenter", Position::MainFormCenter}});
+    } else if (name == u"PixelsPerInch") {
+        // Qt measures in device-independent pixels, 96 to the inch, and
+        // scales them to the screen: a layout drawn at 96 needs nothing more.
+        if (loader.Integer(property) != 96)
+            loader.Fail(property, QStringLiteral("layouts are drawn at 96 pixels per inch"));
+    } else if (name == u"TextHeight") {
+        // The height the designer's font had; the font found here decides.
+        if (loader.Integer(property) <= 0)
+            loader.Fail(property, QStringLiteral("a text height is above 0"));
+    } else {
+        TWinControl::ReadProperty(property, loader);
+    }
+}
+
+void TForm::Loaded()
+{
+    Widget()->setFont(m_font.ToQFont());
+    Widget()->setForegroundRole(m_font.ColorRole());
+    Widget()->setBackgroundRole(m_color);
+    Widget()->setAutoFillBackground(true);
+    ApplyWindowFlags();
+    ArrangeTabOrder();
+}
+
+QRect TForm::BoundsRect() const
+{
+    if (Widget()->isVisible())
+        return Widget()->frameGeometry();
+    const QMargins frame = FrameMargins();
+    const QSize client = Widget()->size();
+    return {Widget()->pos(), QSize(client.width() + frame.left() + frame.right(),
+                                   client.height() + frame.top() + frame.bottom())};
+}
+
+void TForm::SetBoundsRect(const QRect &bounds)
+{
+    const QRect current = BoundsRect();
+    if (bounds.topLeft() != current.topLeft())
+        Widget()->move(bounds.topLeft());
+    if (bounds.width() != current.width())
+        m_outerSize.setWidth(bounds.width());
+    if (bounds.height() != current.height())
+        m_outerSize.setHeight(bounds.height());
+    FitClientToOuterSize();
+}
+
+void TForm::SetVisible(bool visible)
+{
+    if (visible && !Widget()->isVisible()) {
+        if (Application && Application->MainForm != this && Application->MainForm) {
+            Widget()->winId();
+            Widget()->windowHandle()->setTransientParent(Application->MainForm->Widget()->windowHandle());
+        }
+        if (!m_shownBefore && m_position == Position::MainFormCenter) {
+            PlaceOverMainForm();
+            m_placementPending = true;
+        }
+        m_shownBefore = true;
+    }
+    TWinControl::SetVisible(visible);
+}
+
+void TForm::CloseRequested()
+{
+    // Qt hands the window manager's close request even to a disabled window;
+    // a disabled form takes no commands, that one included.
+    if (!Enabled)
+        return;
+    Application->RunGuarded([this] { Close(); });
+}
+
+void TForm::FrameChanged(const QMargins &)
+{
+    FitClientToOuterSize();
+    if (m_placementPending) {
+        m_placementPending = false;
+        PlaceOverMainForm();
+    }
+}
+
+QMargins TForm::FrameMargins() const
+{
+    if (Widget()->isVisible() && Widget()->windowHandle())
+        return Widget()->windowHandle()->frameMargins();
+    // Not on screen: the best guess is the frame of a form that is.
+    const TForm *main = Application ? Application->MainForm.Value() : nullptr;
+    if (main && main != this && main->Widget()->isVisible() && main->Widget()->windowHandle())
+        return main->Widget()->windowHandle()->frameMargins();
+    return {};
+}
+
+void TForm::ResizeClient(const QSize &size)
+{
+    const QSize client(std::max(size.width(), 0), std::max(size.height(), 0));
+    if (m_borderStyle == BorderStyle::Single)
+        Widget()->setFixedSize(client);
+    else
+        Widget()->resize(client);
+}
+
+void TForm::FitClientToOuterSize()
+{
+    const QMargins frame = FrameMargins();
+    QSize client = Widget()->size();
+    if (m_outerSize.width() > 0)
+        client.setWidth(m_outerSize.width() - frame.left() - frame.right());
+    if (m_outerSize.height() > 0)
+        client.setHeight(m_outerSize.height() - frame.top() - frame.bottom());
+    if (client != Widget()->size())
+        ResizeClient(client);
+}
+
+void TForm::PlaceOverMainForm()
+{
+    const TForm *main = Application ? Application->MainForm.Value() : nullptr;
+    if (!main || main == this)
+        return;
+    const QRect over = main->BoundsRect();
+    const QRect self = BoundsRect();
+    const int left = std::max(over.left() + (over.width() - self.width()) / 2, 0);
+    const int top = std::max(over.top() + (over.height() - self.height()) / 2, 0);
+    if (QPoint(left, top) != self.topLeft())
+        Widget()->move(left, top);
+}
+
+void TForm::ApplyWindowFlags()
+{
+    if (m_borderStyle == BorderStyle::Single)
+        Widget()->setFixedSize(Widget()->size());
+    // Forms after the first are the main window's dialogs: the desktop keeps
+    // them above it and gives them no task bar entry of their own.
+    const bool dialog = Application && Application->MainForm && Application->MainForm != this;
+    if (!dialog && m_systemMenu && m_minimizeBox && m_maximizeBox)
+        return; // the desktop's usual frame
+    Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_systemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (m_maximizeBox && m_borderStyle == BorderStyle::Sizeable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    Widget()->setWindowFlags(flags);
+}

@@ -1,0 +1,171 @@
+#include "formloader.h"
+#include "button.h"
+#include "form.h"
+#include "label.h"
+#include "progressbar.h"
+#include "published.h"
+
+#include <set>
+
+namespace {
+
+// The control classes a form resource may create, by name.
+TControl *newControl(const QString &className, TForm &form)
+{
+    if (className == u"TButton")
+        return new TButton(&form);
+    if (className == u"TLabel")
+        return new TLabel(&form);
+    if (className == u"TProgressBar")
+        return new TProgressBar(&form);
+    return nullptr;
+}
+
+QString kindOf(TFormValue::Kind kind)
+{
+    switch (kind) {
+    case TFormValue::Kind::Integer:
+        return QStringLiteral("a number");
+    case TFormValue::Kind::String:
+        return QStringLiteral("a string");
+    case TFormValue::Kind::Identifier:
+        return QStringLiteral("a name");
+    case TFormValue::Kind::Set:
+        return QStringLiteral("a set");
+    }
+    return {};
+}
+
+} // namespace
+
+TFormLoader::TFormLoader(const TFormResource &resource, const TPublishedTable &published)
+    : m_resource(resource), m_published(published)
+{
+}
+
+void TFormLoader::Load(TForm &form)
+{
+    m_form = &form;
+    const TFormObject &root = m_resource.Root();
+    if (root.ClassName != form.ClassName())
+        m_resource.Fail(root.Line,
+                        QStringLiteral("the resource describes a %1, not a %2").arg(root.ClassName, form.ClassName()));
+    form.Name = root.Name;
+    // The form's own properties come first, so that its controls are built
+    // inside a window that already has its font.
+    ApplyProperties(root, form);
+    std::set<QString> bound;
+    for (const TFormObject &child : root.Children) {
+        if (!bound.insert(child.Name).second || child.Name == root.Name)
+            m_resource.Fail(child.Line, QStringLiteral("the name '%1' is taken").arg(child.Name));
+        CreateControl(child, form);
+    }
+    for (const auto &[name, binder] : m_published.Components()) {
+        if (!bound.count(name))
+            m_resource.Fail(root.Line, QStringLiteral("%1 needs a component '%2'").arg(form.ClassName(), name));
+    }
+    for (const auto &component : form.Components()) {
+        if (auto *control = dynamic_cast<TControl *>(component.get()))
+            control->Loaded();
+    }
+    form.Loaded();
+}
+
+void TFormLoader::CreateControl(const TFormObject &object, TForm &form)
+{
+    if (!object.Children.empty())
+        m_resource.Fail(object.Children.front().Line,
+                        QStringLiteral("a %1 cannot hold other objects").arg(object.ClassName));
+    const auto binder = m_published.Components().find(object.Name);
+    if (binder == m_published.Components().end())
+        m_resource.Fail(object.Line, QStringLiteral("%1 has no component '%2'").arg(form.ClassName(), object.Name));
+    TControl *control = newControl(object.ClassName, form);
+    if (!control)
+        m_resource.Fail(object.Line, QStringLiteral("there is no class '%1'").arg(object.ClassName));
+    control->Name = object.Name;
+    control->SetParent(&form);
+    if (!binder->second(form, control))
+        m_resource.Fail(object.Line, QStringLiteral("%1 declares '%2' as another class than %3")
+                                         .arg(form.ClassName(), object.Name, object.ClassName));
+    ApplyProperties(object, *control);
+}
+
+void TFormLoader::ApplyProperties(const TFormObject &object, TControl &control) const
+{
+    std::set<QString> seen;
+    for (const TFormProperty &property : object.Properties) {
+        if (!seen.insert(property.Name).second)
+            Fail(property, QStringLiteral("'%1' is set twice").arg(property.Name));
+        control.ReadProperty(property, *this);
+    }
+}
+
+int TFormLoader::Integer(const TFormProperty &property) const
+{
+    if (property.Value.Type != TFormValue::Kind::Integer)
+        Fail(property, QStringLiteral("%1 takes a number, not %2").arg(property.Name, kindOf(property.Value.Type)));
+    return property.Value.Integer;
+}
+
+QString TFormLoader::String(const TFormProperty &property) const
+{
+    if (property.Value.Type != TFormValue::Kind::String)
+        Fail(property, QStringLiteral("%1 takes a string, not %2").arg(property.Name, kindOf(property.Value.Type)));
+    return property.Value.Text;
+}
+
+bool TFormLoader::Boolean(const TFormProperty &property) const
+{
+    return Constant<bool>(property, {{"true", true}, {"false", false}});
+}
+
+QString TFormLoader::Identifier(const TFormProperty &property) const
+{
+    if (property.Value.Type != TFormValue::Kind::Identifier)
+        Fail(property, QStringLiteral("%1 takes a name, not %2").arg(property.Name, kindOf(property.Value.Type)));
+    return property.Value.Text;
+}
+
+QStringList TFormLoader::Set(const TFormProperty &property, const QStringList &allowed) const
+{
+    if (property.Value.Type != TFormValue::Kind::Set)
+        Fail(property, QStringLiteral("%1 takes a set, not %2").arg(property.Name, kindOf(property.Value.Type)));
+    for (const QString &name : property.Value.Names) {
+        if (!allowed.contains(name))
+            Fail(property, QStringLiteral("'%1' is not a member of %2").arg(name, property.Name));
+    }
+    return property.Value.Names;
+}
+
+template <typename Binder>
+Binder TFormLoader::FindHandler(const TFormProperty &property) const
+{
+    const QString name = Identifier(property);
+    const TPublishedTable::HandlerBinder *handler = m_published.FindHandler(name);
+    if (!handler)
+        Fail(property, QStringLiteral("%1 has no handler '%2'").arg(m_form->ClassName(), name));
+    const auto *binder = std::get_if<Binder>(handler);
+    if (!binder)
+        Fail(property, QStringLiteral("%1 does not take the arguments of %2").arg(name, property.Name));
+    return *binder;
+}
+
+TNotifyEvent TFormLoader::NotifyEvent(const TFormProperty &property) const
+{
+    return FindHandler<TPublishedTable::NotifyBinder>(property)(*m_form);
+}
+
+TCloseEvent TFormLoader::CloseEvent(const TFormProperty &property) const
+{
+    return FindHandler<TPublishedTable::CloseBinder>(property)(*m_form);
+}
+
+void TFormLoader::UnknownProperty(const TFormProperty &property, const TObject &object) const
+{
+    Fail(property, QStringLiteral("a %1 has no property '%2'").arg(object.ClassName(), property.Name));
+}
+
+void TFormLoader::Fail(const TFormProperty &property, const QString &what) const
+{
+    m_resource.Fail(property.Line, what);
+}

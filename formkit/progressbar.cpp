@@ -1,0 +1,51 @@
+#include "progressbar.h"
+#include "formloader.h"
+
+#include <QProgressBar>
+
+#include <algorithm>
+
+TProgressBar::TProgressBar(TComponent *AOwner)
+    : TWinControl(AOwner, new QProgressBar),
+      Min([this] { return Bar()->minimum(); }, [this](int min) { SetRange(min, std::max(min, m_max.load())); }),
+      Max([this] { return m_max.load(); }, [this](int max) { SetRange(std::min(Bar()->minimum(), max), max); }),
+      Position([this] { return Bar()->value(); },
+               [this](int position) { Bar()->setValue(std::clamp(position, Bar()->minimum(), m_max.load())); }),
+      Step([this] { return m_step; }, [this](int step) { m_step = step; })
+{
+    // The bar itself says nothing: the form beside it carries the words.
+    Bar()->setTextVisible(false);
+    Bar()->setRange(0, m_max);
+    Bar()->setValue(0);
+}
+
+void TProgressBar::StepIt()
+{
+    const qint64 next = qint64(Bar()->value()) + m_step;
+    Position = static_cast<int>(std::clamp<qint64>(next, Bar()->minimum(), m_max.load()));
+}
+
+void TProgressBar::ReadProperty(const TFormProperty &property, const TFormLoader &loader)
+{
+    if (property.Name == u"Min")
+        Min = loader.Integer(property);
+    else if (property.Name == u"Max")
+        Max = loader.Integer(property);
+    else if (property.Name == u"Position")
+        Position = loader.Integer(property);
+    else if (property.Name == u"Step")
+        Step = loader.Integer(property);
+    else
+        TWinControl::ReadProperty(property, loader);
+}
+
+QProgressBar *TProgressBar::Bar() const
+{
+    return static_cast<QProgressBar *>(Widget());
+}
+
+void TProgressBar::SetRange(int min, int max)
+{
+    m_max.store(max);
+    Bar()->setRange(min, max);
+}

@@ -1,0 +1,35 @@
+#ifndef FORMKIT_PROGRESSBAR_H
+#define FORMKIT_PROGRESSBAR_H
+
+#include "wincontrol.h"
+
+#include <atomic>
+
+class QProgressBar;
+
+// A bar that shows Position within Min..Max and advances by Step.
+class TProgressBar : public TWinControl
+{
+public:
+    explicit TProgressBar(TComponent *AOwner);
+
+    TProperty<int> Min;
+    // Readable from any thread, so that a worker can pace itself by it.
+    TProperty<int> Max;
+    TProperty<int> Position;
+    TProperty<int> Step;
+
+    // Advances Position by Step, stopping at Max.
+    void StepIt();
+
+    void ReadProperty(const TFormProperty &property, const TFormLoader &loader) override;
+
+private:
+    QProgressBar *Bar() const;
+    void SetRange(int min, int max);
+
+    std::atomic<int> m_max{100};
+    int m_step = 10;
+};
+
+#endif

@@ -1,0 +1,7 @@
+#include "published.h"
+
+const TPublishedTable::HandlerBinder *TPublishedTable::FindHandler(const QString &name) const
+{
+    const auto it = m_handlers.find(name);
+    return it == m_handlers.end() ? nullptr : &it->second;
+}

@@ -1,0 +1,107 @@
+#include "synchronizer.h"
+#include "exception.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+namespace {
+
+Exception endingError()
+{
+    return Exception(QStringLiteral("The application is ending."));
+}
+
+} // namespace
+
+TSynchronizer &TSynchronizer::Instance()
+{
+    static TSynchronizer synchronizer;
+    return synchronizer;
+}
+
+void TSynchronizer::Open(QObject *receiver)
+{
+    const std::lock_guard lock(m_mutex);
+    m_receiver = receiver;
+    m_guiThread = std::this_thread::get_id();
+    m_wakeQueued = false;
+}
+
+void TSynchronizer::Close()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_receiver = nullptr;
+        m_queue.clear();
+    }
+    m_finished.notify_all();
+}
+
+bool TSynchronizer::IsGuiThread() const
+{
+    const std::lock_guard lock(m_mutex);
+    return std::this_thread::get_id() == m_guiThread;
+}
+
+void TSynchronizer::Run(const std::function<void()> &method)
+{
+    if (IsGuiThread()) {
+        method();
+        return;
+    }
+    auto call = std::make_shared<Call>();
+    call->Method = method;
+    std::unique_lock lock(m_mutex);
+    if (!m_receiver)
+        throw endingError();
+    Enqueue(call);
+    // A call that the GUI thread has begun is waited for even when closing,
+    // since it may still use what the caller holds.
+    m_finished.wait(lock, [&] { return call->Done || (!m_receiver && !call->Started); });
+    if (!call->Done)
+        throw endingError();
+    if (call->Error)
+        std::rethrow_exception(call->Error);
+}
+
+bool TSynchronizer::Post(std::function<void()> method)
+{
+    auto call = std::make_shared<Call>();
+    call->Method = std::move(method);
+    const std::lock_guard lock(m_mutex);
+    if (!m_receiver)
+        return false;
+    Enqueue(std::move(call));
+    return true;
+}
+
+void TSynchronizer::Enqueue(std::shared_ptr<Call> call)
+{
+    // Called with the lock held, which keeps the receiver alive: Close takes
+    // the same lock before the receiver goes.
+    m_queue.push_back(std::move(call));
+    if (m_wakeQueued)
+        return;
+    m_wakeQueued = true;
+    QMetaObject::invokeMethod(m_receiver, [this] { Drain(); }, Qt::QueuedConnection);
+}
+
+void TSynchronizer::Drain()
+{
+    std::unique_lock lock(m_mutex);
+    m_wakeQueued = false;
+    while (!m_queue.empty() && m_receiver) {
+        const std::shared_ptr<Call> call = m_queue.front();
+        m_queue.pop_front();
+        call->Started = true;
+        lock.unlock();
+        try {
+            call->Method();
+        } catch (...) {
+            call->Error = std::current_exception();
+        }
+        lock.lock();
+        call->Done = true;
+        m_finished.notify_all();
+    }
+}

@@ -1,0 +1,20 @@
+#ifndef FORMKIT_TESTING_H
+#define FORMKIT_TESTING_H
+
+#include <cstdint>
+
+// Seams for the layer's own tests and the program's tests. Nothing a user
+// can reach calls them.
+namespace FormKitTesting {
+
+// Shifts timeGetTime() by a fixed amount, so that a test can place the
+// counter's wrap inside a pause of its choosing.
+void SetClockOffset(std::uint32_t offset);
+
+// While set, constructing a TThread fails as if the system had no thread
+// to give.
+void SetThreadCreationFails(bool fails);
+
+} // namespace FormKitTesting
+
+#endif

@@ -1,0 +1,58 @@
+#include "WaitThread.h"
+#include "MainUnit.h"
+#include "WaitUnit.h"
+
+#include "formkit/clock.h"
+
+#include <chrono>
+
+TWaitThread::TWaitThread(bool CreateSuspended) : TThread(CreateSuspended) {}
+
+void TWaitThread::Execute()
+{
+    // However the steps end, the main window comes back: a run that fails
+    // midway returns to idle, and the failure still reaches the error box.
+    try {
+        RunSteps();
+    } catch (...) {
+        Synchronize(&TWaitThread::RestoreMainForm);
+        throw;
+    }
+    Synchronize(&TWaitThread::RestoreMainForm);
+}
+
+void TWaitThread::RunSteps()
+{
+    for (Count = 0; Count < WaitForm->ProgressBar1->Max; ++Count) {
+        if (Terminated)
+            break;
+        Synchronize(&TWaitThread::UpdateProgress);
+        PauseAfterStep();
+    }
+}
+
+// Sleeps until StepInterval has passed on the millisecond counter, or until
+// the dialog is hidden, whichever comes first.
+void TWaitThread::PauseAfterStep()
+{
+    const std::uint32_t start = timeGetTime();
+    for (std::uint32_t elapsed = 0; elapsed < StepInterval && WaitForm->Visible;
+         elapsed = timeGetTime() - start) // unsigned: right across the counter's wrap
+        WaitForm->WaitWhileVisible(std::chrono::milliseconds(StepInterval - elapsed));
+}
+
+void TWaitThread::UpdateProgress()
+{
+    // Widened, so that a long range cannot overflow the product.
+    const int percent = static_cast<int>((static_cast<qint64>(Count) + 1) * 100 / WaitForm->ProgressBar1->Max);
+    WaitForm->Label1->Caption = QStringLiteral("(%1%)").arg(percent);
+    WaitForm->ProgressBar1->StepIt();
+    WaitForm->ProgressBar1->Update();
+}
+
+void TWaitThread::RestoreMainForm()
+{
+    MainForm->Show();
+    WaitForm->Close();
+    MainForm->Enabled = true;
+}
