@@ -1,10 +1,24 @@
 #include "synchronizer.h"
 #include "exception.h"
+#include "testing.h"
 
 #include <QMetaObject>
 #include <QObject>
 
+#include <atomic>
+
 namespace {
+
+std::atomic<int> callsUntilFailure{0};
+
+// The test seam's stand-in for a synchronized method that fails.
+void runOrFail(const std::function<void()> &method)
+{
+    // Only the GUI thread runs calls, so the count needs no more than atomicity.
+    if (callsUntilFailure.load() > 0 && callsUntilFailure.fetch_sub(1) == 1)
+        throw Exception(QStringLiteral("An injected failure in a synchronized call."));
+    method();
+}
 
 Exception endingError()
 {
@@ -96,7 +110,7 @@ void TSynchronizer::Drain()
         call->Started = true;
         lock.unlock();
         try {
-            call->Method();
+            runOrFail(call->Method);
         } catch (...) {
             call->Error = std::current_exception();
         }
@@ -104,4 +118,9 @@ void TSynchronizer::Drain()
         call->Done = true;
         m_finished.notify_all();
     }
+}
+
+void FormKitTesting::FailSynchronizedCall(int n)
+{
+    callsUntilFailure.store(n);
 }

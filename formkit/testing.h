@@ -15,6 +15,11 @@ void SetClockOffset(std::uint32_t offset);
 // to give.
 void SetThreadCreationFails(bool fails);
 
+// Makes the n-th synchronized call from now (1 is the next) raise an
+// Exception on the GUI thread in place of its method, as a failing method
+// would; 0 turns it off.
+void FailSynchronizedCall(int n);
+
 } // namespace FormKitTesting
 
 #endif

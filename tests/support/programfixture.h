@@ -1,0 +1,25 @@
+#ifndef PROGRAMFIXTURE_H
+#define PROGRAMFIXTURE_H
+
+#include <chrono>
+
+// The program as start-up leaves it: both forms created in order, the main
+// window shown. Each test starts from a fresh pair and ends by waiting for
+// any run to finish and destroying them, so that no window and no worker is
+// left behind.
+class ProgramFixture
+{
+public:
+    static void CreateForms();
+    static void DestroyForms();
+
+    // Clicks Start as a user would.
+    static void ClickStart();
+    static void ClickCancel();
+
+    // Idle: no worker running, the dialog hidden, the main window enabled.
+    static bool IsIdle();
+    static bool WaitForIdle(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+};
+
+#endif
