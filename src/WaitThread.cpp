@@ -10,15 +10,16 @@ TWaitThread::TWaitThread(bool CreateSuspended) : TThread(CreateSuspended) {}
 
 void TWaitThread::Execute()
 {
-    // However the steps end, the main window comes back: a run that fails
-    // midway returns to idle, and the failure still reaches the error box.
+    // However the run ends, the main window comes back: a run that fails
+    // midway, even in its completion, returns to idle, and the failure
+    // still reaches the error box.
     try {
         RunSteps();
+        Synchronize(&TWaitThread::RestoreMainForm);
     } catch (...) {
         Synchronize(&TWaitThread::RestoreMainForm);
         throw;
     }
-    Synchronize(&TWaitThread::RestoreMainForm);
 }
 
 void TWaitThread::RunSteps()

@@ -1,10 +1,13 @@
 #include "progressrecorder.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 
-ProgressRecorder::ProgressRecorder(QWidget *bar, QWidget *label) : m_label(label)
+ProgressRecorder::ProgressRecorder(QWidget *bar, QWidget *label, QWidget *mainWindow)
+    : m_label(label), m_mainWindow(mainWindow)
 {
+    m_mainWindow->installEventFilter(this);
     m_clock.start();
     auto *progressBar = qobject_cast<QProgressBar *>(bar);
     Q_ASSERT(progressBar);
@@ -20,4 +23,19 @@ QStringList ProgressRecorder::Labels() const
     for (const Step &step : m_steps)
         labels.append(step.Label);
     return labels;
+}
+
+QList<int> ProgressRecorder::Positions() const
+{
+    QList<int> positions;
+    for (const Step &step : m_steps)
+        positions.append(step.Position);
+    return positions;
+}
+
+bool ProgressRecorder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mainWindow && event->type() == QEvent::EnabledChange && m_mainWindow->isEnabled())
+        m_enabledAtMs = m_clock.elapsed();
+    return QObject::eventFilter(watched, event);
 }

@@ -1,0 +1,263 @@
+// The two windows of the program, driven as a user drives them: Start,
+// Cancel, the dialog's close box, and the main window while a run is on.
+
+#include "MainUnit.h"
+#include "WaitUnit.h"
+
+#include "errorboxwatcher.h"
+#include "programfixture.h"
+#include "progressrecorder.h"
+#include "testmain.h"
+
+#include "formkit/testing.h"
+#include "formkit/thread.h"
+
+#include <QCloseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ProgressRecorder> recordProgress()
+{
+    return std::make_unique<ProgressRecorder>(WaitForm->ProgressBar1->Widget(), WaitForm->Label1->Widget(),
+                                              MainForm->Widget());
+}
+
+// The request a window manager sends when the user clicks a frame's close
+// box, delivered through the window as Qt delivers the real one.
+void clickCloseBox(TForm *form)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(form->Widget()->windowHandle(), &close);
+}
+
+QStringList expectedLabels(int from, int to)
+{
+    QStringList labels;
+    for (int step = from; step <= to; ++step)
+        labels.append(QStringLiteral("(%1%)").arg(step * 5));
+    return labels;
+}
+
+QList<int> range(int from, int to)
+{
+    QList<int> values;
+    for (int value = from; value <= to; ++value)
+        values.append(value);
+    return values;
+}
+
+} // namespace
+
+class tst_MainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startShowsTheDialogOverTheDisabledMainWindow();
+    void theDialogFirstOpensCentredOverTheMainWindow();
+    void aRunStepsEveryHalfSecondThenGivesTheMainWindowBack();
+    void cancelHidesTheDialogAndTheRestRunsBackToBack_data();
+    void cancelHidesTheDialogAndTheRestRunsBackToBack();
+    void aSecondRunRestartsTheBarWhereTheDialogWasLeft();
+    void theDisabledMainWindowIgnoresClicksKeysAndItsCloseBox();
+    void closingTheIdleMainWindowEndsTheProgram();
+    void startWithoutAWorkerReturnsToIdleAndSaysWhy();
+};
+
+void tst_MainForm::init()
+{
+    ProgramFixture::CreateForms();
+}
+
+void tst_MainForm::cleanup()
+{
+    FormKitTesting::SetThreadCreationFails(false);
+    ProgramFixture::DestroyForms();
+    QCOMPARE(TThread::ActiveCount(), 0);
+}
+
+void tst_MainForm::startShowsTheDialogOverTheDisabledMainWindow()
+{
+    ProgramFixture::ClickStart();
+
+    // Nothing of the worker has reached the dialog yet: its first update
+    // needs the GUI thread, which is still here.
+    QVERIFY(WaitForm->Visible);
+    QVERIFY(!MainForm->Enabled);
+    QCOMPARE(WaitForm->ProgressBar1->Min.Value(), 0);
+    QCOMPARE(WaitForm->ProgressBar1->Max.Value(), 20);
+    QCOMPARE(WaitForm->ProgressBar1->Position.Value(), 0);
+    QCOMPARE(WaitForm->ProgressBar1->Step.Value(), 1);
+    QCOMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("Label1"));
+    QCOMPARE(WaitForm->Label2->Caption.Value(), QStringLiteral("Searching ..."));
+
+    QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(5%)"));
+    QCOMPARE(WaitForm->ProgressBar1->Position.Value(), 1);
+
+    ProgramFixture::ClickCancel();
+}
+
+void tst_MainForm::theDialogFirstOpensCentredOverTheMainWindow()
+{
+    MainForm->Left = 300;
+    MainForm->Top = 200;
+    ProgramFixture::ClickStart();
+    QVERIFY(QTest::qWaitForWindowExposed(WaitForm->Widget()));
+
+    // Outer rectangles, frames included; integer division as the layout
+    // arithmetic has it.
+    const int expectedLeft = std::max(MainForm->Left + (MainForm->Width - WaitForm->Width) / 2, 0);
+    const int expectedTop = std::max(MainForm->Top + (MainForm->Height - WaitForm->Height) / 2, 0);
+    QTRY_COMPARE(WaitForm->Left.Value(), expectedLeft);
+    QTRY_COMPARE(WaitForm->Top.Value(), expectedTop);
+    QCOMPARE(WaitForm->ClientWidth.Value(), 357);
+    QCOMPARE(WaitForm->ClientHeight.Value(), 123);
+
+    ProgramFixture::ClickCancel();
+}
+
+void tst_MainForm::aRunStepsEveryHalfSecondThenGivesTheMainWindowBack()
+{
+    const auto recorder = recordProgress();
+    ProgramFixture::ClickStart();
+    QVERIFY(ProgramFixture::WaitForIdle());
+
+    QCOMPARE(recorder->Labels(), expectedLabels(1, 20));
+    QCOMPARE(recorder->Positions(), range(1, 20));
+    const auto &steps = recorder->Steps();
+    QVERIFY2(steps.first().AtMs < 250, "the first step comes at once");
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        const qint64 pause = steps[i].AtMs - steps[i - 1].AtMs;
+        // Never early; late only by what a loaded machine adds.
+        QVERIFY2(pause >= 495 && pause < 1500, qPrintable(QStringLiteral("step %1 came after %2 ms").arg(i).arg(pause)));
+    }
+    const qint64 lastPause = recorder->EnabledAtMs() - steps.last().AtMs;
+    QVERIFY2(lastPause >= 495 && lastPause < 1500, qPrintable(QStringLiteral("completion after %1 ms").arg(lastPause)));
+    QVERIFY(!WaitForm->Visible);
+    QVERIFY(MainForm->Visible);
+}
+
+void tst_MainForm::cancelHidesTheDialogAndTheRestRunsBackToBack_data()
+{
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("dialog's close box") << true;
+}
+
+void tst_MainForm::cancelHidesTheDialogAndTheRestRunsBackToBack()
+{
+    QFETCH(bool, byCloseBox);
+    const auto recorder = recordProgress();
+    ProgramFixture::ClickStart();
+    QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(15%)"));
+
+    const qint64 cancelledAt = recorder->ElapsedMs();
+    if (byCloseBox)
+        clickCloseBox(WaitForm);
+    else
+        ProgramFixture::ClickCancel();
+
+    QVERIFY(!WaitForm->Visible);
+    QVERIFY(MainForm->Visible);
+    QVERIFY(!MainForm->Enabled);
+    QVERIFY(ProgramFixture::WaitForIdle());
+
+    // The remaining seventeen steps ran against the hidden dialog, none of
+    // them paused.
+    QCOMPARE(recorder->Labels(), expectedLabels(1, 20));
+    QCOMPARE(recorder->Positions(), range(1, 20));
+    QVERIFY2(recorder->EnabledAtMs() - cancelledAt < 400,
+             qPrintable(QStringLiteral("idle %1 ms after Cancel").arg(recorder->EnabledAtMs() - cancelledAt)));
+}
+
+void tst_MainForm::aSecondRunRestartsTheBarWhereTheDialogWasLeft()
+{
+    ProgramFixture::ClickStart();
+    QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(5%)"));
+    WaitForm->Left = 20;
+    WaitForm->Top = 30;
+    ProgramFixture::ClickCancel();
+    QVERIFY(ProgramFixture::WaitForIdle());
+    QCOMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(100%)"));
+    QCOMPARE(WaitForm->ProgressBar1->Position.Value(), 20);
+
+    ProgramFixture::ClickStart();
+
+    QCOMPARE(WaitForm->ProgressBar1->Position.Value(), 0);
+    QCOMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(100%)"));
+    QVERIFY(QTest::qWaitForWindowExposed(WaitForm->Widget()));
+    QCOMPARE(WaitForm->Left.Value(), 20);
+    QCOMPARE(WaitForm->Top.Value(), 30);
+    QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(5%)"));
+    ProgramFixture::ClickCancel();
+}
+
+void tst_MainForm::theDisabledMainWindowIgnoresClicksKeysAndItsCloseBox()
+{
+    ProgramFixture::ClickStart();
+    QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(5%)"));
+
+    ProgramFixture::ClickStart();
+    QTest::keyClick(MainForm->Button1->Widget(), Qt::Key_Space);
+    QTest::keyClick(MainForm->Button1->Widget(), Qt::Key_Return);
+    clickCloseBox(MainForm);
+    QTest::qWait(50);
+
+    QCOMPARE(TThread::ActiveCount(), 1);
+    QVERIFY(MainForm->Visible);
+    QVERIFY(WaitForm->Visible);
+    QCOMPARE(WaitForm->ProgressBar1->Position.Value(), 1);
+    ProgramFixture::ClickCancel();
+}
+
+void tst_MainForm::closingTheIdleMainWindowEndsTheProgram()
+{
+    // The event loop must end on its own; the guard only keeps a broken
+    // build from hanging here.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    QTimer::singleShot(0, [] { clickCloseBox(MainForm); });
+
+    QElapsedTimer clock;
+    clock.start();
+    Application->Run();
+
+    QVERIFY2(guard.isActive(), "closing the main window did not end the event loop");
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(!MainForm->Visible);
+    // The dialog still exists, hidden, until the program's teardown.
+    QVERIFY(WaitForm);
+    QVERIFY(!WaitForm->Visible);
+}
+
+void tst_MainForm::startWithoutAWorkerReturnsToIdleAndSaysWhy()
+{
+    ErrorBoxWatcher errorBoxes;
+    FormKitTesting::SetThreadCreationFails(true);
+
+    ProgramFixture::ClickStart();
+
+    QTRY_COMPARE(errorBoxes.Boxes().size(), 1);
+    QVERIFY(errorBoxes.Texts().first().contains(u"thread cannot be created"));
+    QCOMPARE(errorBoxes.Boxes().first().Icon, QMessageBox::Critical);
+    QVERIFY(ProgramFixture::IsIdle());
+
+    // And the program still works once threads can be had again.
+    FormKitTesting::SetThreadCreationFails(false);
+    ProgramFixture::ClickStart();
+    QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(5%)"));
+    ProgramFixture::ClickCancel();
+}
+
+WAITFORM_TEST_MAIN(tst_MainForm)
+#include "tst_mainform.moc"

@@ -1,0 +1,181 @@
+// The worker of a run: its step arithmetic, its pacing on the wrapping
+// millisecond counter, a stop request, and failures midway.
+
+#include "MainUnit.h"
+#include "WaitThread.h"
+#include "WaitUnit.h"
+
+#include "errorboxwatcher.h"
+#include "programfixture.h"
+#include "progressrecorder.h"
+#include "testmain.h"
+
+#include "formkit/clock.h"
+#include "formkit/testing.h"
+
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Sets the dialog up as Start does, for a range of the test's choosing.
+// "visible" false runs it as if cancelled from the start, so that no step
+// pauses.
+void prepareRun(int max, bool visible)
+{
+    if (visible)
+        WaitForm->Show();
+    MainForm->Enabled = false;
+    WaitForm->ProgressBar1->Min = 0;
+    WaitForm->ProgressBar1->Max = max;
+    WaitForm->ProgressBar1->Position = 0;
+    WaitForm->ProgressBar1->Step = 1;
+}
+
+TWaitThread *startWorker()
+{
+    auto *worker = new TWaitThread(true); // frees itself
+    worker->FreeOnTerminate = true;
+    worker->Resume();
+    return worker;
+}
+
+std::unique_ptr<ProgressRecorder> recordProgress()
+{
+    return std::make_unique<ProgressRecorder>(WaitForm->ProgressBar1->Widget(), WaitForm->Label1->Widget(),
+                                              MainForm->Widget());
+}
+
+} // namespace
+
+class tst_WaitThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void eachStepShowsItsShareOfTheRange_data();
+    void eachStepShowsItsShareOfTheRange();
+    void aPauseAcrossTheCounterWrapStillLastsHalfASecond();
+    void terminateStopsBeforeTheNextStep();
+    void aFailingStepReturnsToIdleAndShowsTheError_data();
+    void aFailingStepReturnsToIdleAndShowsTheError();
+};
+
+void tst_WaitThread::init()
+{
+    ProgramFixture::CreateForms();
+}
+
+void tst_WaitThread::cleanup()
+{
+    FormKitTesting::SetClockOffset(0);
+    FormKitTesting::FailSynchronizedCall(0);
+    ProgramFixture::DestroyForms();
+}
+
+void tst_WaitThread::eachStepShowsItsShareOfTheRange_data()
+{
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("position");
+
+    QStringList twenty;
+    for (int step = 1; step <= 20; ++step)
+        twenty.append(QStringLiteral("(%1%)").arg(step * 5));
+    QTest::newRow("20, as Start sets it") << 20 << twenty << 20;
+    QTest::newRow("3: truncated toward zero") << 3 << QStringList{"(33%)", "(66%)", "(100%)"} << 3;
+    QTest::newRow("7") << 7 << QStringList{"(14%)", "(28%)", "(42%)", "(57%)", "(71%)", "(85%)", "(100%)"} << 7;
+    QTest::newRow("1: one step, all of it") << 1 << QStringList{"(100%)"} << 1;
+    QTest::newRow("0: no step at all") << 0 << QStringList{} << 0;
+    // The range is -1..-1, so the bar stands at -1.
+    QTest::newRow("-1: no step at all") << -1 << QStringList{} << -1;
+}
+
+void tst_WaitThread::eachStepShowsItsShareOfTheRange()
+{
+    QFETCH(int, max);
+    QFETCH(QStringList, labels);
+    QFETCH(int, position);
+    prepareRun(max, false);
+    const auto recorder = recordProgress();
+
+    startWorker();
+
+    QVERIFY(ProgramFixture::WaitForIdle());
+    QCOMPARE(recorder->Labels(), labels);
+    QCOMPARE(WaitForm->ProgressBar1->Position.Value(), position);
+    if (labels.isEmpty())
+        QCOMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("Label1"));
+}
+
+void tst_WaitThread::aPauseAcrossTheCounterWrapStillLastsHalfASecond()
+{
+    // Place the counter 200 ms before its wrap, so that the first pause
+    // begins below the top of the range and ends past zero.
+    const std::uint32_t beforeWrap = std::numeric_limits<std::uint32_t>::max() - 199;
+    FormKitTesting::SetClockOffset(beforeWrap - timeGetTime());
+    prepareRun(20, true);
+    const auto recorder = recordProgress();
+
+    TWaitThread *worker = startWorker();
+    QTRY_COMPARE(recorder->Steps().size(), 2);
+    QVERIFY2(timeGetTime() < 1000, "the counter wrapped during the pause");
+    worker->Terminate(); // safe: it cannot end before its last update reaches this thread
+
+    const qint64 pause = recorder->Steps().at(1).AtMs - recorder->Steps().at(0).AtMs;
+    QVERIFY2(pause >= 495 && pause < 1500, qPrintable(QStringLiteral("the pause lasted %1 ms").arg(pause)));
+}
+
+void tst_WaitThread::terminateStopsBeforeTheNextStep()
+{
+    prepareRun(20, true);
+    const auto recorder = recordProgress();
+    TWaitThread *worker = startWorker();
+    QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(15%)"));
+
+    // The worker is pausing after its third step; it cannot end before its
+    // completion has run here, so it is still there to be told.
+    worker->Terminate();
+
+    QVERIFY(ProgramFixture::WaitForIdle());
+    QCOMPARE(recorder->Labels(), (QStringList{"(5%)", "(10%)", "(15%)"}));
+    QCOMPARE(WaitForm->ProgressBar1->Position.Value(), 3);
+    QVERIFY(!WaitForm->Visible);
+    QVERIFY(MainForm->Enabled);
+}
+
+void tst_WaitThread::aFailingStepReturnsToIdleAndShowsTheError_data()
+{
+    QTest::addColumn<int>("failingCall");
+    QTest::addColumn<int>("stepsShown");
+    // Calls 1 to 20 are the steps' updates, 21 the completion.
+    QTest::newRow("the first update") << 1 << 0;
+    QTest::newRow("the fourth update") << 4 << 3;
+    QTest::newRow("the completion") << 21 << 20;
+}
+
+void tst_WaitThread::aFailingStepReturnsToIdleAndShowsTheError()
+{
+    QFETCH(int, failingCall);
+    QFETCH(int, stepsShown);
+    ErrorBoxWatcher errorBoxes;
+    // Hidden from the start, so that a failure late in the run comes quickly.
+    prepareRun(20, false);
+    const auto recorder = recordProgress();
+    FormKitTesting::FailSynchronizedCall(failingCall);
+
+    startWorker();
+
+    QVERIFY(ProgramFixture::WaitForIdle());
+    QCOMPARE(recorder->Steps().size(), stepsShown);
+    QTRY_COMPARE(errorBoxes.Texts(), QStringList{"An injected failure in a synchronized call."});
+    QVERIFY(ProgramFixture::IsIdle());
+}
+
+WAITFORM_TEST_MAIN(tst_WaitThread)
+#include "tst_waitthread.moc"
