@@ -1,0 +1,272 @@
+// Form resources: what a valid one builds, and how every kind of broken one
+// is turned away, with the resource, the line and what is wrong there.
+
+#include "errorboxwatcher.h"
+#include "testmain.h"
+
+#include "formkit/button.h"
+#include "formkit/form.h"
+#include "formkit/formloader.h"
+#include "formkit/formresource.h"
+#include "formkit/label.h"
+#include "formkit/progressbar.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+class TSampleForm : public TForm
+{
+public:
+    TButton *Button1 = nullptr;
+    TLabel *Label1 = nullptr;
+    TProgressBar *ProgressBar1 = nullptr;
+    void Button1Click(TObject *) { ++Clicks; }
+    void FormClose(TObject *, TCloseAction &Action)
+    {
+        ++Closes;
+        Action = caNone;
+    }
+
+    explicit TSampleForm(TComponent *AOwner) : TForm(AOwner) {}
+
+    static void Publish(TPublished<TSampleForm> &Published)
+    {
+        Published.Component("Button1", &TSampleForm::Button1);
+        Published.Component("Label1", &TSampleForm::Label1);
+        Published.Component("ProgressBar1", &TSampleForm::ProgressBar1);
+        Published.Handler("Button1Click", &TSampleForm::Button1Click);
+        Published.Handler("FormClose", &TSampleForm::FormClose);
+    }
+
+    int Clicks = 0;
+    int Closes = 0;
+};
+
+// A form of a class that has no resource compiled in.
+class TUnwrittenForm : public TForm
+{
+public:
+    explicit TUnwrittenForm(TComponent *AOwner) : TForm(AOwner) {}
+    static void Publish(TPublished<TUnwrittenForm> &) {}
+};
+
+namespace {
+
+const QString ResourceName = QStringLiteral("TSAMPLEFORM");
+
+// A valid resource with one free line in the form (line 3) and one in the
+// button (line 8), for the broken variants to fill.
+QString sampleResource(const QString &formLine = QString(), const QString &buttonLine = QString())
+{
+    return QStringLiteral("// A sample\n"
+                          "TSampleForm Sample {\n"
+                          "%1\n"
+                          "    Caption: \"Sample\"\n"
+                          "    TButton Button1 {\n"
+                          "        Caption: \"Go\"\n"
+                          "        OnClick: Button1Click\n"
+                          "%2\n"
+                          "    }\n"
+                          "    TLabel Label1 {\n"
+                          "    }\n"
+                          "    TProgressBar ProgressBar1 {\n"
+                          "    }\n"
+                          "}\n")
+        .arg(formLine, buttonLine);
+}
+
+// Loads the text into a new form; the form is kept only if it loaded.
+std::unique_ptr<TSampleForm> loadSample(const QString &text)
+{
+    std::unique_ptr<TSampleForm> form(new TSampleForm(nullptr));
+    TPublished<TSampleForm> published;
+    TSampleForm::Publish(published);
+    const TFormResource resource = TFormResource::Parse(ResourceName, text);
+    TFormLoader(resource, published).Load(*form);
+    return form;
+}
+
+QString loadError(const QString &text)
+{
+    try {
+        loadSample(text);
+    } catch (const Exception &error) {
+        return error.Message;
+    }
+    return QStringLiteral("(loaded)");
+}
+
+} // namespace
+
+class tst_FormResource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aResourceBuildsTheFormAndBindsItsMembers();
+    void aMissingFaceIsReplacedByAJapaneseGothicFace();
+    void aBrokenResourceIsRefusedWithWhereAndWhat_data();
+    void aBrokenResourceIsRefusedWithWhereAndWhat();
+    void aSyntaxErrorIsRefusedWithWhereAndWhat_data();
+    void aSyntaxErrorIsRefusedWithWhereAndWhat();
+    void aFormWithoutAResourceIsNotCreated();
+};
+
+void tst_FormResource::aResourceBuildsTheFormAndBindsItsMembers()
+{
+    const auto form = loadSample(sampleResource(QStringLiteral("    ClientWidth: 300 ClientHeight: 120 OnClose: FormClose"),
+                                                QStringLiteral("        Left: 10 Top: 20 Width: 75 Height: 25")));
+
+    QCOMPARE(form->Name.Value(), QStringLiteral("Sample"));
+    QCOMPARE(form->Caption.Value(), QStringLiteral("Sample"));
+    QCOMPARE(form->ClientWidth.Value(), 300);
+    QCOMPARE(form->ClientHeight.Value(), 120);
+    QVERIFY(form->Button1 && form->Label1 && form->ProgressBar1);
+    QCOMPARE(form->Button1->Name.Value(), QStringLiteral("Button1"));
+    QCOMPARE(form->Button1->Widget()->parentWidget(), form->Widget());
+    QCOMPARE(form->Button1->Widget()->geometry(), QRect(10, 20, 75, 25));
+    QCOMPARE(static_cast<QPushButton *>(form->Button1->Widget())->text(), QStringLiteral("Go"));
+    QCOMPARE(form->ProgressBar1->Max.Value(), 100);
+
+    form->Show();
+    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    QCOMPARE(form->Clicks, 1);
+    form->Close();
+    QCOMPARE(form->Closes, 1);
+    QVERIFY2(form->Visible, "the OnClose handler said caNone");
+}
+
+void tst_FormResource::aMissingFaceIsReplacedByAJapaneseGothicFace()
+{
+    const auto form = loadSample(sampleResource(QStringLiteral("    Font.Name: \"ＭＳ Ｐゴシック\" Font.Height: -12 "
+                                                               "Font.Charset: SHIFTJIS_CHARSET")));
+
+    const QFontInfo font(form->Label1->Widget()->font());
+    QCOMPARE(font.family(), QStringLiteral("IPAPGothic"));
+    QCOMPARE(font.pixelSize(), 12);
+}
+
+void tst_FormResource::aBrokenResourceIsRefusedWithWhereAndWhat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+
+    const auto inForm = [](const char *line) { return sampleResource(QLatin1String(line)); };
+    const auto inButton = [](const char *line) { return sampleResource(QString(), QLatin1String(line)); };
+
+    QTest::newRow("unknown property") << inForm("Colour: clBtnFace")
+                                      << "TSAMPLEFORM, line 3: a TSampleForm has no property 'Colour'";
+    QTest::newRow("unknown value") << inForm("Color: clMauve")
+                                   << "TSAMPLEFORM, line 3: 'clMauve' is not a value of Color";
+    QTest::newRow("value of the wrong kind") << inForm("Left: \"199\"")
+                                             << "TSAMPLEFORM, line 3: Left takes a number, not a string";
+    QTest::newRow("unknown set member") << inForm("BorderIcons: [biSystemMenu, biHelp]")
+                                        << "TSAMPLEFORM, line 3: 'biHelp' is not a member of BorderIcons";
+    QTest::newRow("property set twice") << inForm("Caption: \"Again\"")
+                                        << "TSAMPLEFORM, line 4: 'Caption' is set twice";
+    QTest::newRow("unknown font part") << inForm("Font.Size: 9")
+                                       << "TSAMPLEFORM, line 3: a font has no property 'Size'";
+    QTest::newRow("font without height") << inForm("Font.Height: 0")
+                                         << "TSAMPLEFORM, line 3: a font needs a height";
+    QTest::newRow("another density") << inForm("PixelsPerInch: 120")
+                                     << "TSAMPLEFORM, line 3: layouts are drawn at 96 pixels per inch";
+    QTest::newRow("unknown handler") << inButton("OnMouseOver: Button1Click")
+                                     << "TSAMPLEFORM, line 8: a TButton has no property 'OnMouseOver'";
+    QTest::newRow("handler not published") << sampleResource().replace("OnClick: Button1Click", "OnClick: Button2Click")
+                                           << "TSAMPLEFORM, line 7: TSampleForm has no handler 'Button2Click'";
+    QTest::newRow("handler of another kind") << sampleResource().replace("OnClick: Button1Click", "OnClick: FormClose")
+                                             << "TSAMPLEFORM, line 7: FormClose does not take the arguments of OnClick";
+    QTest::newRow("unknown component") << inForm("TButton Button9 { }")
+                                       << "TSAMPLEFORM, line 3: TSampleForm has no component 'Button9'";
+    QTest::newRow("unknown class") << sampleResource().replace("TLabel Label1", "TMemo Label1")
+                                   << "TSAMPLEFORM, line 10: there is no class 'TMemo'";
+    QTest::newRow("component of another class") << sampleResource().replace("TLabel Label1", "TButton Label1")
+                                                 << "TSAMPLEFORM, line 10: TSampleForm declares 'Label1' as another "
+                                                    "class than TButton";
+    QTest::newRow("component missing") << sampleResource().replace("TLabel Label1 {\n    }\n", "")
+                                       << "TSAMPLEFORM, line 2: TSampleForm needs a component 'Label1'";
+    QTest::newRow("name taken twice") << inForm("TLabel Label1 { }")
+                                      << "TSAMPLEFORM, line 10: the name 'Label1' is taken";
+    QTest::newRow("control holding controls") << inButton("TLabel Label1 { }")
+                                              << "TSAMPLEFORM, line 8: a TButton cannot hold other objects";
+    QTest::newRow("resource of another class") << sampleResource().replace("TSampleForm Sample", "TMainForm Sample")
+                                               << "TSAMPLEFORM, line 2: the resource describes a TMainForm, not a "
+                                                  "TSampleForm";
+}
+
+void tst_FormResource::aBrokenResourceIsRefusedWithWhereAndWhat()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QCOMPARE(loadError(text), error);
+}
+
+void tst_FormResource::aSyntaxErrorIsRefusedWithWhereAndWhat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("empty") << "" << "TSAMPLEFORM, line 1: the resource is empty";
+    QTest::newRow("only a comment") << "// nothing\n" << "TSAMPLEFORM, line 2: the resource is empty";
+    QTest::newRow("no name") << "TSampleForm {" << "TSAMPLEFORM, line 1: expected a name after 'TSampleForm', found '{'";
+    QTest::newRow("no block") << "TSampleForm Sample\nLeft: 1"
+                              << "TSAMPLEFORM, line 2: expected '{' after 'Sample', found 'Left'";
+    QTest::newRow("no colon") << "TSampleForm Sample {\n  Left 199\n}"
+                              << "TSAMPLEFORM, line 2: expected ':' after 'Left', found the number 199";
+    QTest::newRow("no value") << "TSampleForm Sample {\n  Left:\n}"
+                              << "TSAMPLEFORM, line 3: expected a value for 'Left', found '}'";
+    QTest::newRow("unclosed block") << "TSampleForm Sample {\n  Left: 1\n"
+                                    << "TSAMPLEFORM, line 3: 'Sample' has no closing '}'";
+    QTest::newRow("text after the end") << "TSampleForm Sample {\n}\n}"
+                                        << "TSAMPLEFORM, line 3: expected the end of the resource after '}', found '}'";
+    QTest::newRow("unclosed string") << "TSampleForm Sample {\n  Caption: \"Sample\n}"
+                                     << "TSAMPLEFORM, line 2: the string has no closing '\"'";
+    QTest::newRow("unknown escape") << "TSampleForm Sample {\n  Caption: \"a\\nb\"\n}"
+                                    << "TSAMPLEFORM, line 2: only \\\" and \\\\ may follow '\\' in a string";
+    QTest::newRow("number too large") << "TSampleForm Sample {\n  Left: 2147483648\n}"
+                                      << "TSAMPLEFORM, line 2: the number is out of range";
+    QTest::newRow("number too small") << "TSampleForm Sample {\n  Left: -2147483649\n}"
+                                      << "TSAMPLEFORM, line 2: the number is out of range";
+    QTest::newRow("number with a unit") << "TSampleForm Sample {\n  Left: 12px\n}"
+                                        << "TSAMPLEFORM, line 2: a number runs into 'p'";
+    QTest::newRow("lone minus") << "TSampleForm Sample {\n  Left: -\n}"
+                                << "TSAMPLEFORM, line 2: expected digits after '-'";
+    QTest::newRow("unknown character") << "TSampleForm Sample {\n  Left: #5\n}"
+                                       << "TSAMPLEFORM, line 2: unexpected character '#'";
+    QTest::newRow("unclosed set") << "TSampleForm Sample {\n  BorderIcons: [biSystemMenu\n}"
+                                  << "TSAMPLEFORM, line 3: expected ',' or ']' in the set, found '}'";
+
+    QString deep;
+    for (int depth = 0; depth < 40; ++depth)
+        deep += QStringLiteral("TLabel Label%1 {\n").arg(depth);
+    QTest::newRow("nested too deeply") << deep << "TSAMPLEFORM, line 17: objects are nested too deeply";
+}
+
+void tst_FormResource::aSyntaxErrorIsRefusedWithWhereAndWhat()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QCOMPARE(loadError(text), error);
+}
+
+void tst_FormResource::aFormWithoutAResourceIsNotCreated()
+{
+    TUnwrittenForm *form = nullptr;
+    QVERIFY_THROWS_EXCEPTION(Exception, Application->CreateForm(&form));
+    QCOMPARE(form, nullptr);
+    QVERIFY(Application->Components().empty());
+
+    try {
+        Application->CreateForm(&form);
+    } catch (const Exception &error) {
+        QCOMPARE(error.Message, QStringLiteral("The form resource TUNWRITTENFORM cannot be read."));
+    }
+}
+
+WAITFORM_TEST_MAIN(tst_FormResource)
+#include "tst_formresource.moc"
