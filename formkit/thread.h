@@ -16,8 +16,10 @@
 // Create it suspended, set it up, then Resume it: a virtual Execute cannot
 // run before the derived object is complete, so the thread waits until told.
 // With FreeOnTerminate set the object deletes itself when Execute returns,
-// and nothing may touch it after Resume; without it, its owner deletes it,
-// which waits for Execute to return.
+// and nothing may touch it after Resume. Without it, its owner deletes it
+// once Execute has returned: a derived object's members are gone before
+// this base's destructor runs, so the destructor can only reap a thread
+// whose body is over (or that was never resumed), not wait for one.
 //
 // An exception that escapes Execute ends the thread; it is shown in the
 // application's error box unless the application is ending.

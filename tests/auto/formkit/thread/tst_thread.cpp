@@ -1,0 +1,269 @@
+// TThread: its life (suspended, resumed, freed by itself or by its owner),
+// Synchronize, and the end of the application while a worker waits.
+
+#include "errorboxwatcher.h"
+#include "testmain.h"
+
+#include "formkit/synchronizer.h"
+#include "formkit/thread.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <functional>
+#include <latch>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// A thread whose body is the test's, and which says when it is destroyed.
+class TProbeThread : public TThread
+{
+public:
+    explicit TProbeThread(std::function<void(TProbeThread &)> body, std::atomic<bool> *destroyed = nullptr)
+        : TThread(true), m_body(std::move(body)), m_destroyed(destroyed)
+    {
+    }
+
+    ~TProbeThread() override
+    {
+        if (m_destroyed)
+            m_destroyed->store(true);
+    }
+
+    void Call(const std::function<void()> &method) { Synchronize(method); }
+
+protected:
+    void Execute() override { m_body(*this); }
+
+private:
+    std::function<void(TProbeThread &)> m_body;
+    std::atomic<bool> *m_destroyed;
+};
+
+// What the worker saw when its synchronized method raised.
+struct Outcome
+{
+    std::atomic<bool> done{false};
+    QString caught;
+};
+
+} // namespace
+
+class tst_Thread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void synchronizeRunsTheMethodOnTheGuiThreadWhileTheWorkerWaits();
+    void synchronizeOnTheGuiThreadRunsAtOnce();
+    void synchronizeRaisesTheMethodsExceptionInTheWorker_data();
+    void synchronizeRaisesTheMethodsExceptionInTheWorker();
+    void aThreadThatFreesItselfIsFreedWhenItsBodyReturns();
+    void anOwnedThreadIsReapedByItsOwner();
+    void aThreadNeverResumedEndsWithItsOwner();
+    void terminateIsSeenByTheBody();
+    void anExceptionEscapingTheBodyIsShownInTheErrorBox();
+    void aThreadCreatedRunningIsRefused();
+    void aWorkerWaitingInSynchronizeIsReleasedWhenTheApplicationEnds();
+};
+
+void tst_Thread::cleanup()
+{
+    QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
+}
+
+void tst_Thread::synchronizeRunsTheMethodOnTheGuiThreadWhileTheWorkerWaits()
+{
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<bool> ranOnGui{false};
+    std::atomic<bool> sawResult{false};
+    auto *thread = new TProbeThread([&](TProbeThread &self) { // frees itself
+        int result = 0;
+        self.Call([&] {
+            ranOnGui.store(std::this_thread::get_id() == gui);
+            result = 42;
+        });
+        // Synchronize returned only once the method had.
+        sawResult.store(result == 42);
+    });
+    thread->FreeOnTerminate = true;
+    thread->Resume();
+
+    QTRY_VERIFY(TThread::ActiveCount() == 0);
+    QVERIFY(ranOnGui);
+    QVERIFY(sawResult);
+}
+
+void tst_Thread::synchronizeOnTheGuiThreadRunsAtOnce()
+{
+    TProbeThread thread([](TProbeThread &) {});
+    bool ran = false;
+    thread.Call([&] { ran = true; });
+    QVERIFY(ran);
+}
+
+void tst_Thread::synchronizeRaisesTheMethodsExceptionInTheWorker_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caught");
+    QTest::newRow("Exception") << 0 << "Exception: from the GUI thread";
+    QTest::newRow("standard exception") << 1 << "std::exception: standard";
+    QTest::newRow("anything else") << 2 << "something else";
+}
+
+void tst_Thread::synchronizeRaisesTheMethodsExceptionInTheWorker()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caught);
+    Outcome outcome;
+    auto *thread = new TProbeThread([&](TProbeThread &self) { // frees itself
+        try {
+            self.Call([kind] {
+                if (kind == 0)
+                    throw Exception(QStringLiteral("from the GUI thread"));
+                if (kind == 1)
+                    throw std::runtime_error("standard");
+                throw 7;
+            });
+            outcome.caught = QStringLiteral("nothing");
+        } catch (const Exception &error) {
+            outcome.caught = QStringLiteral("Exception: ") + error.Message;
+        } catch (const std::exception &error) {
+            outcome.caught = QStringLiteral("std::exception: ") + QString::fromUtf8(error.what());
+        } catch (...) {
+            outcome.caught = QStringLiteral("something else");
+        }
+        outcome.done.store(true);
+    });
+    thread->FreeOnTerminate = true;
+    thread->Resume();
+
+    QTRY_VERIFY(outcome.done);
+    QCOMPARE(outcome.caught, caught);
+}
+
+void tst_Thread::aThreadThatFreesItselfIsFreedWhenItsBodyReturns()
+{
+    std::atomic<bool> destroyed{false};
+    auto *thread = new TProbeThread([](TProbeThread &) {}, &destroyed); // frees itself
+    thread->FreeOnTerminate = true;
+    QCOMPARE(TThread::ActiveCount(), 1);
+    thread->Resume();
+
+    QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
+    QVERIFY(destroyed);
+}
+
+void tst_Thread::anOwnedThreadIsReapedByItsOwner()
+{
+    std::atomic<bool> destroyed{false};
+    auto thread = std::make_unique<TProbeThread>([](TProbeThread &) {}, &destroyed);
+    thread->Resume();
+    QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
+    QVERIFY2(!destroyed, "a thread without FreeOnTerminate is its owner's to free");
+    thread.reset();
+    QVERIFY(destroyed);
+}
+
+void tst_Thread::aThreadNeverResumedEndsWithItsOwner()
+{
+    std::atomic<bool> ran{false};
+    auto thread = std::make_unique<TProbeThread>([&](TProbeThread &) { ran.store(true); });
+    thread.reset();
+    QVERIFY(!ran);
+    QCOMPARE(TThread::ActiveCount(), 0);
+}
+
+void tst_Thread::terminateIsSeenByTheBody()
+{
+    std::atomic<bool> stopped{false};
+    auto thread = std::make_unique<TProbeThread>([&](TProbeThread &self) {
+        // Polls only to see the request, which is what Terminated is for.
+        while (!self.Terminated)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stopped.store(true);
+    });
+    thread->Resume();
+    QVERIFY(!thread->Terminated);
+    thread->Terminate();
+    QVERIFY(thread->Terminated);
+    QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
+    QVERIFY(stopped);
+}
+
+void tst_Thread::anExceptionEscapingTheBodyIsShownInTheErrorBox()
+{
+    ErrorBoxWatcher errorBoxes;
+    auto *thread = new TProbeThread([](TProbeThread &) { // frees itself
+        throw Exception(QStringLiteral("The worker failed."));
+    });
+    thread->FreeOnTerminate = true;
+    thread->Resume();
+
+    QTRY_COMPARE(errorBoxes.Texts(), QStringList{"The worker failed."});
+    QCOMPARE(errorBoxes.Boxes().first().Title, Application->Title.Value());
+    QCOMPARE(errorBoxes.Boxes().first().Icon, QMessageBox::Critical);
+}
+
+void tst_Thread::aThreadCreatedRunningIsRefused()
+{
+    // A virtual body cannot run before the derived object is complete.
+    class TEager : public TThread
+    {
+    public:
+        TEager() : TThread(false) {}
+
+    protected:
+        void Execute() override {}
+    };
+    QVERIFY_THROWS_EXCEPTION(Exception, TEager());
+    QCOMPARE(TThread::ActiveCount(), 0);
+}
+
+void tst_Thread::aWorkerWaitingInSynchronizeIsReleasedWhenTheApplicationEnds()
+{
+    Outcome outcome;
+    std::latch calling(1);
+    auto *thread = new TProbeThread([&](TProbeThread &self) { // frees itself
+        try {
+            calling.count_down();
+            self.Call([] {});
+            outcome.caught = QStringLiteral("ran");
+        } catch (const Exception &error) {
+            outcome.caught = error.Message;
+        }
+        outcome.done.store(true);
+    });
+    thread->FreeOnTerminate = true;
+    thread->Resume();
+
+    // The GUI thread takes no events now, as when its loop has ended.
+    calling.wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    TSynchronizer::Instance().Close();
+    QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
+    QCOMPARE(outcome.caught, QStringLiteral("The application is ending."));
+
+    // And a call made after the end fails at once.
+    auto *late = new TProbeThread([&](TProbeThread &self) { // frees itself
+        try {
+            self.Call([] {});
+            outcome.caught = QStringLiteral("ran");
+        } catch (const Exception &error) {
+            outcome.caught = QStringLiteral("late: ") + error.Message;
+        }
+    });
+    late->FreeOnTerminate = true;
+    late->Resume();
+    QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
+    QCOMPARE(outcome.caught, QStringLiteral("late: The application is ending."));
+
+    TSynchronizer::Instance().Open(QCoreApplication::instance());
+}
+
+WAITFORM_TEST_MAIN(tst_Thread)
+#include "tst_thread.moc"
