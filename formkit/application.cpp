@@ -7,7 +7,14 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 TApplication *Application = nullptr;
@@ -18,6 +25,22 @@ const QString IconResource = QStringLiteral(":/icons/MAINICON.xpm");
 
 // Long enough for a worker to notice the end between two of its steps.
 constexpr std::chrono::seconds ThreadShutdownTimeout{2};
+
+// The signals that end a desktop session's programs and a terminal's.
+constexpr int EndingSignals[] = {SIGTERM, SIGINT};
+
+// Where the signal handler writes; -1 while no application listens.
+std::atomic<int> signalWriteSocket{-1};
+
+void wakeEventLoopOnSignal(int)
+{
+    // Only async-signal-safe calls here. One byte is enough to say "end";
+    // when the socket is full it has been said already.
+    const int savedErrno = errno;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(signalWriteSocket.load(), &byte, 1);
+    errno = savedErrno;
+}
 
 } // namespace
 
@@ -31,6 +54,9 @@ TApplication::TApplication(int &argc, char **argv)
 
 TApplication::~TApplication()
 {
+    // From here a second signal has its default effect: it ends the process
+    // at once, should the teardown itself get stuck.
+    RemoveSignalHandlers();
     // Workers blocked in Synchronize fail now rather than wait for a loop
     // that will not run again; hiding the forms ends the pauses of those
     // that watch them.
@@ -60,6 +86,7 @@ void TApplication::Initialize()
         QApplication::setWindowIcon(QIcon(IconResource));
     m_synchronizerTarget = std::make_unique<QObject>();
     TSynchronizer::Instance().Open(m_synchronizerTarget.get());
+    InstallSignalHandlers();
 }
 
 void TApplication::Run()
@@ -72,8 +99,10 @@ void TApplication::Run()
 
 void TApplication::Terminate()
 {
+    // Not quit(): Qt would first ask every window to close, and a disabled
+    // main form refuses, which would keep the program running.
     if (m_app)
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 void TApplication::ShowException(const Exception &E)
@@ -110,6 +139,57 @@ void TApplication::RunGuarded(const std::function<void()> &handler) noexcept
     } catch (...) {
         HandleException(std::current_exception());
     }
+}
+
+// A signal handler may do next to nothing, so it only writes to a socket; the
+// event loop reads it like any other input and ends in its own time.
+void TApplication::InstallSignalHandlers()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_signalSockets) != 0)
+        return; // the signals keep their default effect: they end the process at once
+    signalWriteSocket.store(m_signalSockets[0]);
+    m_signalNotifier = std::make_unique<QSocketNotifier>(m_signalSockets[1], QSocketNotifier::Read);
+    QObject::connect(m_signalNotifier.get(), &QSocketNotifier::activated, m_signalNotifier.get(),
+                     [this] { SignalReceived(); });
+
+    struct sigaction action = {};
+    action.sa_handler = wakeEventLoopOnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : EndingSignals) {
+        // A signal that the program was started to ignore (nohup, a
+        // background job) stays ignored.
+        struct sigaction previous = {};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void TApplication::RemoveSignalHandlers()
+{
+    if (!m_signalNotifier)
+        return;
+    for (const int signal : EndingSignals) {
+        struct sigaction current = {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == wakeEventLoopOnSignal)
+            std::signal(signal, SIG_DFL);
+    }
+    signalWriteSocket.store(-1);
+    m_signalNotifier.reset();
+    for (int &socket : m_signalSockets) {
+        ::close(socket);
+        socket = -1;
+    }
+}
+
+void TApplication::SignalReceived()
+{
+    char bytes[16];
+    while (::read(m_signalSockets[1], bytes, sizeof bytes) > 0) {
+        // Several signals end the program once.
+    }
+    Terminate();
 }
 
 void TApplication::ComponentRemoved(TComponent *component)

@@ -13,6 +13,7 @@
 
 class QApplication;
 class QObject;
+class QSocketNotifier;
 class TForm;
 
 // The program's application object: it owns the forms, runs the event loop
@@ -21,6 +22,10 @@ class TForm;
 // The program makes one at the top of main, from the command line, whose
 // Qt options (-platform, -display, -style ...) go to Qt. It ends in order:
 // worker threads are told to stop and waited for, then the forms go, then Qt.
+//
+// SIGTERM and SIGINT, the ways a desktop session or a terminal ends a
+// program, end the event loop as Terminate does, so that the same orderly
+// teardown runs even in the middle of a run.
 class TApplication : public TComponent
 {
 public:
@@ -36,6 +41,8 @@ public:
 
     // Shows the main form and runs the event loop until Terminate.
     void Run();
+    // Ends the event loop, whatever the windows say: a disabled main form
+    // refuses to close, but not to end with the program.
     void Terminate();
 
     // The error box: the message, the application's title, an error icon
@@ -57,11 +64,18 @@ protected:
 
 private:
     void AddForm(TForm *form);
+    void InstallSignalHandlers();
+    void RemoveSignalHandlers();
+    void SignalReceived();
 
     int &m_argc;
     char **m_argv;
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<QObject> m_synchronizerTarget;
+    // The pair that carries a signal from its handler into the event loop:
+    // the handler writes to the first, the notifier reads the second.
+    int m_signalSockets[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_signalNotifier;
     TForm *m_mainForm = nullptr;
     QString m_title;
 };
