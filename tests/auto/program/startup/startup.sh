@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Starts the program on its own virtual desktop, as a user would:
+#   1. with a broken dialog layout: one error box, no main window, status 1;
+#   2. as shipped: the main window opens, closing it ends the program with 0.
+# Usage: startup.sh PROGRAM BROKEN_PROGRAM
+set -euo pipefail
+
+program=$1
+broken=$2
+work=$(mktemp -d)
+pids=()
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/startup-failure.png" &&
+        echo "screenshot: ${TMPDIR:-/tmp}/startup-failure.png"
+    exit 1
+}
+
+# Waits up to 10 s for a visible window whose title is exactly $1; prints its id.
+window_named() {
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 10 s for process $1 to end and sets $status to its exit
+# status. It must run in this shell, the process's parent, to learn it.
+wait_for_exit() {
+    for _ in $(seq 100); do
+        if ! kill -0 "$1" 2>/dev/null || [ "$(cut -d" " -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; then
+            status=0
+            wait "$1" || status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# 1. A broken layout stops start-up before any window opens.
+"$broken" >"$work/broken.log" 2>&1 &
+pid=$!
+pids+=($pid)
+box=$(window_named "$(basename "$broken")") || fail "no error box for the broken layout"
+sleep 0.3
+if xdotool search --onlyvisible --name '^MainForm$' >/dev/null 2>&1; then
+    fail "the main window opened although start-up failed"
+fi
+xdotool windowactivate --sync "$box" key Return
+wait_for_exit "$pid" || fail "the program did not end after its error box"
+[ "$status" = 1 ] || fail "start-up failed but the status was $status, not 1"
+echo "PASS: a broken layout shows one error box and ends with status 1"
+
+# 2. The program as shipped opens its main window and ends with 0 when it is closed.
+"$program" >"$work/program.log" 2>&1 &
+pid=$!
+pids+=($pid)
+main=$(window_named MainForm) || fail "the main window did not open"
+xdotool windowactivate --sync "$main" key alt+F4
+wait_for_exit "$pid" || fail "closing the main window did not end the program"
+[ "$status" = 0 ] || fail "the program ended with status $status, not 0"
+echo "PASS: closing the idle main window ends the program with status 0"
