@@ -138,6 +138,8 @@ void TForm::SetVisible(bool visible)
         }
         m_shownBefore = true;
     }
+    if (!visible)
+        m_placementPending = false; // from now on the form stays where it is left
     TWinControl::SetVisible(visible);
 }
 
