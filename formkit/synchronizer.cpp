@@ -29,8 +29,12 @@ Exception endingError()
 
 TSynchronizer &TSynchronizer::Instance()
 {
-    static TSynchronizer synchronizer;
-    return synchronizer;
+    // Never destroyed. A process can end through exit() from inside the
+    // event loop (Qt's X11 plugin does when the display goes away) while a
+    // worker waits here; destroying a condition variable that a thread
+    // still waits on blocks forever, so the process would never end.
+    static TSynchronizer *const synchronizer = new TSynchronizer;
+    return *synchronizer;
 }
 
 void TSynchronizer::Open(QObject *receiver)
