@@ -1,0 +1,25 @@
+#ifndef STARTUPREPORTER_H
+#define STARTUPREPORTER_H
+
+#include <QObject>
+#include <QTimer>
+
+// Built into a variant of the program, it starts with the program's
+// QApplication and prints to standard output every window that is shown
+// ("shown: <title>") and every message box ("error box: <icon> <title>:
+// <text>"), which it answers with OK, as a user would.
+class StartupReporter : public QObject
+{
+public:
+    StartupReporter();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void AnswerMessageBoxes();
+
+    QTimer m_timer;
+};
+
+#endif

@@ -1,0 +1,281 @@
+// The ways a desktop session ends the program while a run is under way,
+// tried on the real program on an X display of its own (Xvfb with openbox):
+// SIGTERM and SIGINT end it in order, with status 0; the X server going away
+// ends it through Qt's X11 plugin, with status 1; the window manager's close
+// request to the disabled main window is refused. None may hang: each ends
+// within a second, whether the worker is pausing or blocked in Synchronize.
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <signal.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int ExitLimitMs = 1000;
+// Start-up may be slow under a sanitizer; what is measured is the end.
+constexpr int StartUpTimeoutMs = 60000;
+
+// Runs a tool to its end and returns what it printed, nothing when it failed.
+std::optional<QString> run(const QString &program, const QStringList &arguments, const QString &display,
+            int timeoutMs = StartUpTimeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// An X server with a window manager, for one test.
+class XDisplay
+{
+public:
+    ~XDisplay()
+    {
+        Stop(m_windowManager);
+        Stop(m_server);
+    }
+
+    bool Start()
+    {
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp")});
+        // Xvfb prints the number of the display it took once it listens.
+        while (!m_server.canReadLine()) {
+            if (!m_server.waitForReadyRead(10000))
+                return false;
+        }
+        m_name = u':' + QString::fromLatin1(m_server.readLine()).trimmed();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_name);
+        m_windowManager.setProcessEnvironment(environment);
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        return QTest::qWaitFor([this] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, m_name).has_value(); },
+                               10000);
+    }
+
+    // The X server goes away at once, as when it crashes. What it leaves
+    // behind would keep the next server off its display number.
+    void Kill()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+        const QString number = m_name.mid(1);
+        QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
+        QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(number));
+    }
+
+    const QString &Name() const { return m_name; }
+
+private:
+    static void Stop(QProcess &process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(2000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    QProcess m_server;
+    QProcess m_windowManager;
+    QString m_name;
+};
+
+QString findWindow(const QString &title, const XDisplay &display, bool wait)
+{
+    QStringList arguments{QStringLiteral("search")};
+    if (wait)
+        arguments << QStringLiteral("--sync");
+    arguments << QStringLiteral("--onlyvisible") << QStringLiteral("--name") << u'^' + title + u'$';
+    return run(QStringLiteral("xdotool"), arguments, display.Name()).value_or(QString()).section(u'\n', 0, 0);
+}
+
+bool click(const QString &window, int x, int y, const XDisplay &display)
+{
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
+                QStringLiteral("click"), QStringLiteral("1")},
+               display.Name())
+        .has_value();
+}
+
+enum class Ending { Terminate, Interrupt, ServerGone };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+class tst_Shutdown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void theProgramEndsWithinASecondMidRun_data();
+    void theProgramEndsWithinASecondMidRun();
+    void theDisabledMainWindowRefusesTheWindowManagersClose();
+    void exitFromInsideTheLoopEndsEvenWithAWorkerWaiting();
+
+private:
+    // Starts the program on a display of its own and presses Start.
+    void StartARun();
+
+    std::unique_ptr<XDisplay> m_display;
+    std::unique_ptr<QProcess> m_program;
+    QString m_mainWindow;
+    QString m_dialog;
+};
+
+void tst_Shutdown::initTestCase()
+{
+    for (const char *tool : {"Xvfb", "openbox", "wmctrl", "xdotool"})
+        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
+}
+
+void tst_Shutdown::init()
+{
+    m_display = std::make_unique<XDisplay>();
+    QVERIFY2(m_display->Start(), "no X display could be started");
+}
+
+void tst_Shutdown::cleanup()
+{
+    if (m_program && m_program->state() != QProcess::NotRunning) {
+        m_program->kill();
+        m_program->waitForFinished();
+    }
+    m_program.reset();
+    m_display.reset();
+}
+
+void tst_Shutdown::StartARun()
+{
+    m_program = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display->Name());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_program->setProcessEnvironment(environment);
+    m_program->start(QStringLiteral(WAITFORM_PROGRAM), {});
+    QVERIFY(m_program->waitForStarted());
+
+    m_mainWindow = findWindow(QStringLiteral("MainForm"), *m_display, true);
+    QVERIFY2(!m_mainWindow.isEmpty(), "the main window did not appear");
+    // Start sits at (8, 8), 75 by 25.
+    QVERIFY(click(m_mainWindow, 40, 20, *m_display));
+    m_dialog = findWindow(QStringLiteral("WaitForm"), *m_display, true);
+    QVERIFY2(!m_dialog.isEmpty(), "Start did not open the dialog");
+}
+
+void tst_Shutdown::theProgramEndsWithinASecondMidRun_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<bool>("cancelFirst");
+    QTest::addColumn<int>("exitCode");
+
+    // Paced, the worker sleeps between steps; just after Cancel its steps
+    // run back to back and it is mostly waiting in Synchronize.
+    QTest::newRow("SIGTERM, paced") << Ending::Terminate << false << 0;
+    QTest::newRow("SIGTERM, after Cancel") << Ending::Terminate << true << 0;
+    QTest::newRow("SIGINT, paced") << Ending::Interrupt << false << 0;
+    QTest::newRow("SIGINT, after Cancel") << Ending::Interrupt << true << 0;
+    // Qt's X11 plugin ends the process with exit(1) once the connection breaks.
+    QTest::newRow("X server gone, paced") << Ending::ServerGone << false << 1;
+    QTest::newRow("X server gone, after Cancel") << Ending::ServerGone << true << 1;
+}
+
+void tst_Shutdown::theProgramEndsWithinASecondMidRun()
+{
+    QFETCH(Ending, ending);
+    QFETCH(bool, cancelFirst);
+    QFETCH(int, exitCode);
+
+    StartARun();
+    if (QTest::currentTestFailed())
+        return;
+    if (cancelFirst) {
+        // Cancel sits at (136, 80), 75 by 25.
+        QVERIFY(click(m_dialog, 170, 92, *m_display));
+    } else {
+        QTest::qWait(700); // into the second step's pause
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto pid = static_cast<pid_t>(m_program->processId());
+    switch (ending) {
+    case Ending::Terminate:
+        ::kill(pid, SIGTERM);
+        break;
+    case Ending::Interrupt:
+        ::kill(pid, SIGINT);
+        break;
+    case Ending::ServerGone:
+        m_display->Kill();
+        break;
+    }
+    QVERIFY2(m_program->waitForFinished(10000), "the program hung");
+    const qint64 elapsedMs = clock.elapsed();
+    const QByteArray errors = m_program->readAllStandardError();
+
+    QVERIFY2(elapsedMs < ExitLimitMs, qPrintable(QStringLiteral("took %1 ms").arg(elapsedMs)));
+    QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(m_program->exitCode() == exitCode, errors.constData());
+    if (ending == Ending::ServerGone)
+        QVERIFY(errors.contains("The X11 connection broke"));
+}
+
+void tst_Shutdown::theDisabledMainWindowRefusesTheWindowManagersClose()
+{
+    StartARun();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The window manager asks the window to close, as its close box does.
+    QVERIFY(run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), m_mainWindow}, m_display->Name())
+                .has_value());
+    QTest::qWait(500);
+    QCOMPARE(m_program->state(), QProcess::Running);
+    QCOMPARE(findWindow(QStringLiteral("MainForm"), *m_display, false), m_mainWindow);
+    QCOMPARE(findWindow(QStringLiteral("WaitForm"), *m_display, false), m_dialog);
+
+    ::kill(static_cast<pid_t>(m_program->processId()), SIGTERM);
+    QVERIFY2(m_program->waitForFinished(ExitLimitMs), "the program did not end on SIGTERM");
+    QCOMPARE(m_program->exitCode(), 0);
+}
+
+void tst_Shutdown::exitFromInsideTheLoopEndsEvenWithAWorkerWaiting()
+{
+    QProcess process;
+    process.start(QStringLiteral(EXIT_DURING_SYNCHRONIZE), {});
+    QVERIFY(process.waitForStarted());
+    QVERIFY2(process.waitForFinished(10000), "exit() hung on a worker waiting in Synchronize");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 3);
+}
+
+QTEST_GUILESS_MAIN(tst_Shutdown)
+#include "tst_shutdown.moc"
