@@ -1,4 +1,5 @@
 #include "control.h"
+#include "clock.h"
 #include "formloader.h"
 #include "wincontrol.h"
 
@@ -38,7 +39,7 @@ TControl::~TControl()
 void TControl::WaitWhileVisible(std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_visibleMutex);
-    m_visibleChanged.wait_for(lock, timeout, [this] { return !m_visible.load(); });
+    m_visibleChanged.wait_for(lock, RealTimeOf(timeout), [this] { return !m_visible.load(); });
 }
 
 void TControl::SetParent(TWinControl *parent)

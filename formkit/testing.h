@@ -11,6 +11,12 @@ namespace FormKitTesting {
 // counter's wrap inside a pause of its choosing.
 void SetClockOffset(std::uint32_t offset);
 
+// Makes the layer's time run "scale" times faster: timeGetTime() counts that
+// many milliseconds for each real one, and WaitWhileVisible waits that much
+// shorter, so that a test can drive many paced runs in little time. 1 is
+// real time.
+void SetTimeScale(std::uint32_t scale);
+
 // While set, constructing a TThread fails as if the system had no thread
 // to give.
 void SetThreadCreationFails(bool fails);
