@@ -37,6 +37,19 @@ QString describe(const Token &token)
     return QStringLiteral("'%1'").arg(token.Text);
 }
 
+// A character as a message shows it: itself in quotes when it can be seen,
+// else its code point. A character beyond 16 bits is two QChars, and half of
+// one would leave the message unreadable.
+QString describeCharacter(const QString &text, qsizetype pos)
+{
+    char32_t code = text.at(pos).unicode();
+    if (QChar::isHighSurrogate(code) && pos + 1 < text.size() && text.at(pos + 1).isLowSurrogate())
+        code = QChar::surrogateToUcs4(text.at(pos), text.at(pos + 1));
+    if (QChar::isPrint(code) && !QChar::isSurrogate(code))
+        return u'\'' + QString::fromUcs4(&code, 1) + u'\'';
+    return QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QChar(u'0')).toUpper();
+}
+
 bool isNameStart(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
@@ -198,7 +211,7 @@ private:
             m_token.Text = c;
             ++m_pos;
         } else {
-            m_resource.Fail(m_line, QStringLiteral("unexpected character '%1'").arg(c));
+            m_resource.Fail(m_line, QStringLiteral("unexpected character %1").arg(describeCharacter(m_text, m_pos)));
         }
     }
 
