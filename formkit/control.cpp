@@ -22,7 +22,7 @@ TControl::TControl(TComponent *AOwner, QWidget *widget)
                  SetBoundsRect(bounds);
              }),
       Enabled([this] { return !m_widget->testAttribute(Qt::WA_ForceDisabled); },
-              [this](bool enabled) { m_widget->setEnabled(enabled); }),
+              [this](bool enabled) { SetEnabled(enabled); }),
       Visible([this] { return m_visible.load(); }, [this](bool visible) { SetVisible(visible); }),
       m_widget(widget)
 {
@@ -75,6 +75,11 @@ QRect TControl::BoundsRect() const
 void TControl::SetBoundsRect(const QRect &bounds)
 {
     m_widget->setGeometry(bounds);
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    m_widget->setEnabled(enabled);
 }
 
 void TControl::SetVisible(bool visible)

@@ -54,6 +54,7 @@ protected:
 
     virtual QRect BoundsRect() const;
     virtual void SetBoundsRect(const QRect &bounds);
+    virtual void SetEnabled(bool enabled);
     virtual void SetVisible(bool visible);
 
     // Records the widget's visibility for readers on other threads and wakes

@@ -143,6 +143,19 @@ void TForm::SetVisible(bool visible)
     TWinControl::SetVisible(visible);
 }
 
+void TForm::SetEnabled(bool enabled)
+{
+    // Qt takes the focus from the controls of a window it disables and does
+    // not give it back, so a form that was disabled while it was the active
+    // window would come back deaf to the keyboard. The form hands the focus
+    // back to the control that had it.
+    if (!enabled && Widget()->isEnabled())
+        m_activeControl = Widget()->focusWidget();
+    TWinControl::SetEnabled(enabled);
+    if (enabled && m_activeControl && !Widget()->focusWidget() && m_activeControl->isEnabled())
+        m_activeControl->setFocus(Qt::OtherFocusReason);
+}
+
 void TForm::CloseRequested()
 {
     // Qt hands the window manager's close request even to a disabled window;

@@ -7,6 +7,7 @@
 
 #include <QMargins>
 #include <QPalette>
+#include <QPointer>
 #include <QSize>
 
 class TFormWindow;
@@ -47,6 +48,7 @@ public:
 protected:
     QRect BoundsRect() const override;
     void SetBoundsRect(const QRect &bounds) override;
+    void SetEnabled(bool enabled) override;
     void SetVisible(bool visible) override;
 
 private:
@@ -75,6 +77,8 @@ private:
     // The outer size asked for, per side, while the frame is not yet known;
     // zero where the client size was asked for instead.
     QSize m_outerSize;
+    // The control that had the keyboard focus when the form was disabled.
+    QPointer<QWidget> m_activeControl;
     bool m_shownBefore = false;
     bool m_placementPending = false;
 };
