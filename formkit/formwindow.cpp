@@ -1,10 +1,44 @@
 #include "formwindow.h"
 #include "form.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QWindow>
 
-TFormWindow::TFormWindow(TForm &form) : m_form(form) {}
+namespace {
+
+// Without this a form is a plain QWidget to Qt's accessibility, and
+// assistive technologies are told of a "filler" where there is a window:
+// screen readers then neither name the window nor read out a dialog when it
+// opens.
+class TFormAccessible : public QAccessibleWidget
+{
+public:
+    explicit TFormAccessible(QWidget *window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    // Asked each time: a form becomes a dialog only once its resource is read.
+    QAccessible::Role role() const override
+    {
+        return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
+QAccessibleInterface *formAccessible(const QString &, QObject *object)
+{
+    auto *window = dynamic_cast<TFormWindow *>(object);
+    return window ? new TFormAccessible(window) : nullptr;
+}
+
+} // namespace
+
+TFormWindow::TFormWindow(TForm &form) : m_form(form)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(formAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 bool TFormWindow::event(QEvent *event)
 {
