@@ -1,0 +1,355 @@
+"""A virtual desktop of a test's own, and the installed program on it.
+
+Each end-to-end test starts an X server (Xvfb, on a display number that it
+picks itself), a window manager (openbox) and the program, drives the
+program from outside as a user would (xdotool, wmctrl), and stops them all
+again. A failing test leaves a picture of the screen and the program's
+output in the artifacts folder.
+
+Nothing here waits a fixed time: every wait polls for what it waits for,
+with a bound generous enough for a sanitizer build on a busy machine.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+# Bounds for things that take a moment on a quiet machine. They only cap a
+# wait; a passing test takes as long as the program does.
+STARTUP_TIMEOUT = 60
+PROMPT_TIMEOUT = 15
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def poll(what, probe, timeout=PROMPT_TIMEOUT, interval=0.1):
+    """Calls probe until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"{what}: not within {timeout} s")
+        time.sleep(interval)
+
+
+def stays(what, probe, duration, interval=0.2):
+    """Checks that probe keeps returning something true for duration."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        check(probe(), what)
+        time.sleep(interval)
+
+
+class Processes:
+    """Processes started by a test, each in a session of its own, so that
+    whatever they start in turn can be found and ended by id too."""
+
+    def __init__(self):
+        self._started = []
+
+    def start(self, args, **kwargs):
+        process = subprocess.Popen(args, start_new_session=True, **kwargs)
+        self._started.append(process)
+        return process
+
+    def stop(self, process, timeout=20):
+        if process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def leftovers(self):
+        """Live processes in the sessions of those started here."""
+        sessions = {process.pid for process in self._started}
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            # After the name: state, ppid, pgrp, session.
+            if fields[0] != "Z" and int(fields[3]) in sessions:
+                found.append(int(entry))
+        return found
+
+
+class Window:
+    def __init__(self, desktop, wid):
+        self.desktop = desktop
+        self.id = wid
+
+    def geometry(self):
+        """The window's inside on the screen: x, y, width, height."""
+        info = self.desktop.run("xwininfo", "-id", self.id)
+        value = {key: int(number) for key, number in
+                 re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info, re.M)}
+        return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
+
+    def frame(self):
+        """The window's outer rectangle, frame included."""
+        x, y, width, height = self.geometry()
+        extents = self.desktop.run("xprop", "-id", self.id, "_NET_FRAME_EXTENTS")
+        numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
+        left, right, top, bottom = numbers if len(numbers) == 4 else (0, 0, 0, 0)
+        return (x - left, y - top, width + left + right, height + top + bottom)
+
+    def click(self, x, y):
+        """A left click at x, y inside the window."""
+        self.desktop.run("xdotool", "mousemove", "--window", self.id, str(x), str(y), "click", "1")
+
+    def click_control(self, form, component):
+        self.click(*form.centre(component))
+
+    def focus(self):
+        self.desktop.run("xdotool", "windowactivate", self.id, check=False)
+        poll(f"the keyboard focus on window {self.id}", lambda: self.desktop.focused_window() == self.id)
+
+    def close(self):
+        """What the close box in the window's frame does: a request through
+        the window manager."""
+        self.desktop.run("wmctrl", "-i", "-c", self.id)
+
+    def property(self, name):
+        return self.desktop.run("xprop", "-id", self.id, name)
+
+
+class FormLayout:
+    """The positions of a form's controls, read from its form resource."""
+
+    def __init__(self, path):
+        with open(path, encoding="utf-8") as resource:
+            self._text = resource.read()
+
+    def centre(self, component):
+        match = re.search(r"^\s*T\w+\s+" + re.escape(component) + r"\s*\{(.*?)\}", self._text, re.M | re.S)
+        check(match, f"no component {component} in the form resource")
+        bounds = dict(re.findall(r"^\s*(Left|Top|Width|Height):\s*(-?\d+)", match.group(1), re.M))
+        return (int(bounds["Left"]) + int(bounds["Width"]) // 2, int(bounds["Top"]) + int(bounds["Height"]) // 2)
+
+
+class Desktop:
+    """An X server with a window manager, for one test."""
+
+    def __init__(self, processes, scratch):
+        self.processes = processes
+        self.scratch = scratch
+        self.env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
+            self.env.pop(name, None)
+        runtime = os.path.join(scratch, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
+                        XDG_CACHE_HOME=os.path.join(scratch, "cache"))
+        self._server = None
+        self._window_manager = None
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        with open(os.path.join(self.scratch, "xvfb.log"), "w") as log:
+            self._server = self.processes.start(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdout=log, stderr=log)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()  # written once the server takes connections
+        check(number.isdigit(), "Xvfb did not start (see xvfb.log)")
+        self.env["DISPLAY"] = ":" + number
+        with open(os.path.join(self.scratch, "openbox.log"), "w") as log:
+            self._window_manager = self.processes.start(["openbox", "--sm-disable"], env=self.env,
+                                                        stdout=log, stderr=log)
+        poll("the window manager", lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                                                   check=False),
+             timeout=STARTUP_TIMEOUT)
+
+    def stop(self):
+        for process in (self._window_manager, self._server):
+            if process:
+                self.processes.stop(process)
+
+    def run(self, *args, check=True):
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=60)
+        if check and result.returncode != 0:
+            raise Failure(f"{' '.join(args)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def windows(self, title):
+        """The ids of the mapped windows with this title."""
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$", check=False)
+        return found.split()
+
+    def window(self, title, timeout=PROMPT_TIMEOUT, alive=lambda: True):
+        """Waits for a mapped window with this title while alive holds."""
+        def found():
+            check(alive(), f"the program ended while waiting for a window '{title}'")
+            return self.windows(title)
+        return Window(self, poll(f"a window '{title}' on screen", found, timeout)[0])
+
+    def focused_window(self):
+        return self.run("xdotool", "getwindowfocus", check=False).strip()
+
+    def key(self, *keys):
+        """Keys pressed on whatever has the keyboard focus."""
+        self.run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def screenshot(self, path):
+        self.run("import", "-window", "root", path)
+
+
+class Program:
+    """The installed program, started on a desktop."""
+
+    def __init__(self, processes, desktop, path, log_path, env=None):
+        self.processes = processes
+        self.desktop = desktop
+        self.path = path
+        self.log_path = log_path
+        self.env = env or {}
+        self._process = None
+
+    def start(self):
+        with open(self.log_path, "w") as log:
+            self._process = self.processes.start([self.path], env=dict(self.desktop.env, **self.env),
+                                                 stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+        return self
+
+    def running(self):
+        return self._process.poll() is None
+
+    def exit_status(self, timeout=PROMPT_TIMEOUT):
+        try:
+            return self._process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program is still running after {timeout} s") from None
+
+    def stop(self):
+        if self._process:
+            self.processes.stop(self._process)
+
+    def output(self):
+        with open(self.log_path, errors="replace") as log:
+            return log.read()
+
+
+class Session:
+    """What a scenario gets: the desktop, the program on it and the form
+    layouts, all set up and torn down around it."""
+
+    def __init__(self, desktop, program, forms):
+        self.desktop = desktop
+        self.program = program
+        self.forms = forms
+
+    def main_window(self):
+        return self.desktop.window("MainForm", STARTUP_TIMEOUT, self.program.running)
+
+    def dialog(self, timeout=PROMPT_TIMEOUT):
+        return self.desktop.window("WaitForm", timeout, self.program.running)
+
+    def dialog_shown(self):
+        return bool(self.desktop.windows("WaitForm"))
+
+    def click_start(self, main):
+        main.click_control(self.forms["TMAINFORM"], "Button1")
+
+    def click_cancel(self, dialog):
+        dialog.click_control(self.forms["TWAITFORM"], "Button1")
+
+    def start_when_usable(self, main, timeout=60):
+        """Clicks Start until the dialog opens: clicks on the main window do
+        nothing while it is disabled, so this also waits for the end of a
+        run."""
+        def started():
+            self.click_start(main)
+            return poll_briefly(self.dialog_shown)
+        poll("the main window taking Start", started, timeout, interval=0)
+        return self.dialog()
+
+    def close_main_window(self, main, timeout=PROMPT_TIMEOUT):
+        """Closes the main window from its frame and returns the exit status."""
+        main.close()
+        return self.program.exit_status(timeout)
+
+
+def poll_briefly(probe, duration=1.0):
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        if probe():
+            return True
+        time.sleep(0.05)
+    return probe()
+
+
+def main(scenarios, program_env=None):
+    """Runs the scenario named on the command line in a session of its own."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario", choices=sorted(scenarios))
+    parser.add_argument("--program", required=True, help="the installed executable")
+    parser.add_argument("--forms", required=True, help="the folder that holds the form resources")
+    parser.add_argument("--artifacts", required=True, help="where a failure leaves its screenshot")
+    args = parser.parse_args()
+
+    processes = Processes()
+    scratch = tempfile.mkdtemp(prefix=f"waitform-e2e-{args.scenario}-")
+    desktop = Desktop(processes, scratch)
+    program = Program(processes, desktop, args.program, os.path.join(scratch, "program.log"), program_env)
+    forms = {name: FormLayout(os.path.join(args.forms, name + ".form")) for name in ("TMAINFORM", "TWAITFORM")}
+    failed = False
+    try:
+        desktop.start()
+        program.start()
+        scenarios[args.scenario](Session(desktop, program, forms))
+    except Exception:
+        failed = True
+        traceback.print_exc()
+        os.makedirs(args.artifacts, exist_ok=True)
+        shot = os.path.join(args.artifacts, args.scenario + ".png")
+        try:
+            desktop.screenshot(shot)
+            print(f"screenshot: {shot}")
+        except Exception as error:
+            print(f"no screenshot: {error}")
+    finally:
+        program.stop()
+        desktop.stop()
+        poll_briefly(lambda: not processes.leftovers(), 5)
+        left = processes.leftovers()
+        if left:
+            failed = True
+            print(f"left behind, now ended: {left}")
+            for pid in left:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        if failed:
+            os.makedirs(args.artifacts, exist_ok=True)
+            for name in ("program.log", "xvfb.log", "openbox.log"):
+                path = os.path.join(scratch, name)
+                if os.path.exists(path):
+                    shutil.copy(path, os.path.join(args.artifacts, f"{args.scenario}.{name}"))
+            if os.path.exists(program.log_path):
+                print(f"program output:\n{program.output()}")
+        shutil.rmtree(scratch, ignore_errors=True)
+    sys.exit(1 if failed else 0)
