@@ -16,10 +16,11 @@ std::atomic<bool> creationFails{false};
 
 void changeActiveCount(int by)
 {
-    {
-        const std::lock_guard lock(activeMutex);
-        activeThreads += by;
-    }
+    // Notified under the lock: a waiter that sees the count reach zero may
+    // go on to end the process, and with it this condition variable, which
+    // must not happen while a thread is still notifying it.
+    const std::lock_guard lock(activeMutex);
+    activeThreads += by;
     activeChanged.notify_all();
 }
 
