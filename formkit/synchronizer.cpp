@@ -101,7 +101,11 @@ void TSynchronizer::Enqueue(std::shared_ptr<Call> call)
     if (m_wakeQueued)
         return;
     m_wakeQueued = true;
-    QMetaObject::invokeMethod(m_receiver, [this] { Drain(); }, Qt::QueuedConnection);
+    // The wake-up carries nothing of the call, not even "this": whatever the
+    // GUI thread reads of a call is ordered by this synchronizer's own lock,
+    // taken first thing in Drain, and not by Qt's event queue, whose order a
+    // thread checker cannot see inside Qt's uninstrumented code.
+    QMetaObject::invokeMethod(m_receiver, [] { Instance().Drain(); }, Qt::QueuedConnection);
 }
 
 void TSynchronizer::Drain()
