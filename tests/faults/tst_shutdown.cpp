@@ -102,12 +102,11 @@ private:
     QString m_name;
 };
 
-QString findWindow(const QString &title, const XDisplay &display, bool wait)
+// The visible window of that title, empty when there is none.
+QString findWindow(const QString &title, const XDisplay &display)
 {
-    QStringList arguments{QStringLiteral("search")};
-    if (wait)
-        arguments << QStringLiteral("--sync");
-    arguments << QStringLiteral("--onlyvisible") << QStringLiteral("--name") << u'^' + title + u'$';
+    const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                u'^' + title + u'$'};
     return run(QStringLiteral("xdotool"), arguments, display.Name()).value_or(QString()).section(u'\n', 0, 0);
 }
 
@@ -143,6 +142,8 @@ private slots:
 private:
     // Starts the program on a display of its own and presses Start.
     void StartARun();
+    // Waits for the program to show the window; empty if it ends first.
+    QString WaitForWindow(const QString &title);
 
     std::unique_ptr<XDisplay> m_display;
     std::unique_ptr<QProcess> m_program;
@@ -182,12 +183,24 @@ void tst_Shutdown::StartARun()
     m_program->start(QStringLiteral(WAITFORM_PROGRAM), {});
     QVERIFY(m_program->waitForStarted());
 
-    m_mainWindow = findWindow(QStringLiteral("MainForm"), *m_display, true);
-    QVERIFY2(!m_mainWindow.isEmpty(), "the main window did not appear");
+    m_mainWindow = WaitForWindow(QStringLiteral("MainForm"));
+    QVERIFY2(!m_mainWindow.isEmpty(), m_program->readAllStandardError().prepend("no main window: ").constData());
     // Start sits at (8, 8), 75 by 25.
     QVERIFY(click(m_mainWindow, 40, 20, *m_display));
-    m_dialog = findWindow(QStringLiteral("WaitForm"), *m_display, true);
-    QVERIFY2(!m_dialog.isEmpty(), "Start did not open the dialog");
+    m_dialog = WaitForWindow(QStringLiteral("WaitForm"));
+    QVERIFY2(!m_dialog.isEmpty(), m_program->readAllStandardError().prepend("Start opened no dialog: ").constData());
+}
+
+QString tst_Shutdown::WaitForWindow(const QString &title)
+{
+    QString window;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            window = findWindow(title, *m_display);
+            return !window.isEmpty() || m_program->state() == QProcess::NotRunning;
+        },
+        StartUpTimeoutMs);
+    return found ? window : QString();
 }
 
 void tst_Shutdown::theProgramEndsWithinASecondMidRun_data()
@@ -259,8 +272,8 @@ void tst_Shutdown::theDisabledMainWindowRefusesTheWindowManagersClose()
                 .has_value());
     QTest::qWait(500);
     QCOMPARE(m_program->state(), QProcess::Running);
-    QCOMPARE(findWindow(QStringLiteral("MainForm"), *m_display, false), m_mainWindow);
-    QCOMPARE(findWindow(QStringLiteral("WaitForm"), *m_display, false), m_dialog);
+    QCOMPARE(findWindow(QStringLiteral("MainForm"), *m_display), m_mainWindow);
+    QCOMPARE(findWindow(QStringLiteral("WaitForm"), *m_display), m_dialog);
 
     ::kill(static_cast<pid_t>(m_program->processId()), SIGTERM);
     QVERIFY2(m_program->waitForFinished(ExitLimitMs), "the program did not end on SIGTERM");
