@@ -213,8 +213,11 @@ class Desktop:
         """Keys pressed on whatever has the keyboard focus."""
         self.run("xdotool", "key", "--clearmodifiers", *keys)
 
-    def screenshot(self, path):
-        self.run("import", "-window", "root", path)
+    def screenshot(self, path, rectangle=None):
+        """The screen, or the part of it in rectangle (x, y, width, height)."""
+        crop = ["-crop", "{2}x{3}+{0}+{1}".format(*rectangle), "+repage"] if rectangle else []
+        # Without the time stamps, the same screen gives the same file.
+        self.run("import", "-window", "root", *crop, "-define", "png:exclude-chunks=date,time", path)
 
 
 class Program:
