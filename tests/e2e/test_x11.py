@@ -33,6 +33,9 @@ def a_run_closes_the_dialog_by_itself_and_start_works_again(session):
     session.click_start(main)
     dialog = session.dialog()
     shown = time.monotonic()
+    check("_NET_WM_WINDOW_TYPE_DIALOG" in dialog.property("_NET_WM_WINDOW_TYPE"), "the dialog is not a dialog")
+    transient_for = re.findall(r"0x[0-9a-f]+", dialog.property("WM_TRANSIENT_FOR"))
+    check([int(w, 16) for w in transient_for] == [int(main.id)], "the dialog does not belong to the main window")
     dx, dy = centre(dialog.frame())
     mx, my = centre(main.frame())
     check(abs(dx - mx) <= 20 and abs(dy - my) <= 20,
