@@ -53,23 +53,19 @@ public:
 
     bool Start()
     {
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
-        // Xvfb prints the number of the display it took once it listens.
-        while (!m_server.canReadLine()) {
-            if (!m_server.waitForReadyRead(10000))
-                return false;
+        // A display number that nothing holds; another test may take the
+        // same one at the same moment, or a killed server may have left
+        // its socket behind, so a failed start moves on to the next.
+        int tried = 0;
+        for (int number = 90; number < 200 && tried < 5; ++number) {
+            if (QFile::exists(SocketOf(number)) || QFile::exists(LockOf(number)))
+                continue;
+            ++tried;
+            if (StartServer(number))
+                return StartWindowManager();
+            Stop(m_server);
         }
-        m_name = u':' + QString::fromLatin1(m_server.readLine()).trimmed();
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_name);
-        m_windowManager.setProcessEnvironment(environment);
-        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        return QTest::qWaitFor([this] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, m_name).has_value(); },
-                               10000);
+        return false;
     }
 
     // The X server goes away at once, as when it crashes. What it leaves
@@ -78,14 +74,42 @@ public:
     {
         m_server.kill();
         m_server.waitForFinished();
-        const QString number = m_name.mid(1);
-        QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
-        QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(number));
+        QFile::remove(SocketOf(m_number));
+        QFile::remove(LockOf(m_number));
     }
 
     const QString &Name() const { return m_name; }
 
 private:
+    static QString SocketOf(int number) { return QStringLiteral("/tmp/.X11-unix/X%1").arg(number); }
+    static QString LockOf(int number) { return QStringLiteral("/tmp/.X%1-lock").arg(number); }
+
+    bool StartServer(int number)
+    {
+        m_server.start(QStringLiteral("Xvfb"), {u':' + QString::number(number), QStringLiteral("-displayfd"),
+                                                QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp")});
+        // Xvfb prints the number of its display once it listens.
+        while (!m_server.canReadLine()) {
+            if (!m_server.waitForReadyRead(10000))
+                return false;
+        }
+        m_number = number;
+        m_name = u':' + QString::fromLatin1(m_server.readLine()).trimmed();
+        return true;
+    }
+
+    bool StartWindowManager()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_name);
+        m_windowManager.setProcessEnvironment(environment);
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        return QTest::qWaitFor(
+            [this] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, m_name).has_value(); }, 20000);
+    }
+
     static void Stop(QProcess &process)
     {
         if (process.state() == QProcess::NotRunning)
@@ -99,6 +123,7 @@ private:
 
     QProcess m_server;
     QProcess m_windowManager;
+    int m_number = 0;
     QString m_name;
 };
 
