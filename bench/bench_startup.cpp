@@ -1,0 +1,147 @@
+// How fast the program comes up and how much memory it holds: from the
+// launch until the server maps the main window, and the process's peak
+// resident memory, once started and again after one Start/Cancel, each
+// beside a main window of the same size, font and icon on bare Qt, launched
+// alternately in the same run.
+
+#include "support/options.h"
+#include "support/processmeter.h"
+#include "support/report.h"
+#include "support/xinput.h"
+#include "support/xwindowwatcher.h"
+
+#include <csignal>
+#include <cstdio>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+
+extern char **environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t SpaceKey = 0x20;
+// Long enough for the window manager to focus a new window and for Qt to
+// put the keyboard focus on its first button, and for first paints.
+constexpr auto Settle = 300ms;
+
+struct Launch
+{
+    double MappedMs = 0;
+    double PeakStartedMiB = 0;
+    double PeakAfterRunMiB = 0;
+};
+
+// A launched program, ended when this goes.
+class Process
+{
+public:
+    explicit Process(const char *path)
+    {
+        std::string name = path;
+        char *arguments[] = {name.data(), nullptr};
+        if (posix_spawn(&m_pid, path, nullptr, nullptr, arguments, environ) != 0)
+            throw std::runtime_error(std::string("cannot launch ") + path);
+    }
+    ~Process()
+    {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+
+    double PeakMiB() const { return static_cast<double>(ProcessMeter::StatusKiB(m_pid, "VmHWM")) / 1024; }
+
+private:
+    pid_t m_pid = 0;
+};
+
+XWindowWatcher::Change waitForChange(const XWindowWatcher &watcher, xcb_window_t window, bool shown,
+                                     BenchClock::time_point after, const char *what)
+{
+    const auto change = watcher.WaitForChange(window, shown, after, 10s);
+    if (!change)
+        throw std::runtime_error(what);
+    return *change;
+}
+
+// Launches the program and waits for its main window on the screen; with
+// "useIt", Start and then Cancel are pressed on the keyboard, the way a
+// user who tries the program does, before the peak is read again.
+Launch launch(const char *path, XWindowWatcher &watcher, XInput &input, bool useIt)
+{
+    watcher.ClearChanges();
+    Launch result;
+    const BenchClock::time_point launched = BenchClock::now();
+    const Process process(path);
+    const XWindowWatcher::Change mapped =
+        waitForChange(watcher, 0, true, launched, "the main window did not come up on the screen");
+    result.MappedMs = Milliseconds(mapped.At - launched);
+    std::this_thread::sleep_for(Settle);
+    result.PeakStartedMiB = process.PeakMiB();
+    if (!useIt)
+        return result;
+
+    const BenchClock::time_point started = BenchClock::now();
+    input.TapKey(SpaceKey);
+    const XWindowWatcher::Change dialog =
+        waitForChange(watcher, 0, true, started, "Start on the keyboard did not bring up the dialog");
+    std::this_thread::sleep_for(Settle);
+    const BenchClock::time_point cancelled = BenchClock::now();
+    input.TapKey(SpaceKey);
+    waitForChange(watcher, dialog.Window, false, cancelled, "Cancel on the keyboard did not hide the dialog");
+    std::this_thread::sleep_for(Settle);
+    result.PeakAfterRunMiB = process.PeakMiB();
+    return result;
+}
+
+void benchmark(const BenchOptions &options)
+{
+    XWindowWatcher watcher;
+    watcher.WatchNewWindows();
+    XInput input;
+    // Once each first, so that every measured launch finds the same warm
+    // caches.
+    launch(WAITFORM_PROGRAM, watcher, input, false);
+    launch(WAITFORM_BARE_WINDOW, watcher, input, false);
+
+    Samples mapped, bareMapped, peak, peakAfterRun, barePeak;
+    for (int i = 0; i < options.Count(10, 1); ++i) {
+        const Launch program = launch(WAITFORM_PROGRAM, watcher, input, true);
+        const Launch bare = launch(WAITFORM_BARE_WINDOW, watcher, input, false);
+        mapped.Add(program.MappedMs);
+        peak.Add(program.PeakStartedMiB);
+        peakAfterRun.Add(program.PeakAfterRunMiB);
+        bareMapped.Add(bare.MappedMs);
+        barePeak.Add(bare.PeakStartedMiB);
+    }
+    const double mappedRatio = mapped.Median() / bareMapped.Median();
+    const double peakRatio = peak.Median() / barePeak.Median();
+    const double peakAfterRunRatio = peakAfterRun.Median() / barePeak.Median();
+    PrintRow({"launch to main window mapped", mapped, Units::Milliseconds, "<= 1.2x floor", mappedRatio,
+              mappedRatio <= 1.2});
+    PrintRow({"  floor: bare Qt window, same size, font and icon", bareMapped, Units::Milliseconds, "", std::nullopt,
+              std::nullopt});
+    PrintRow({"peak resident memory, started", peak, Units::MiB, "<= 1.15x floor", peakRatio, peakRatio <= 1.15});
+    PrintRow({"peak resident memory, after one Start/Cancel", peakAfterRun, Units::MiB, "<= 1.15x floor",
+              peakAfterRunRatio, peakAfterRunRatio <= 1.15});
+    PrintRow({"  floor: bare Qt window, started", barePeak, Units::MiB, "", std::nullopt, std::nullopt});
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    try {
+        benchmark(BenchOptions::Parse(argc, argv));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "bench_startup: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

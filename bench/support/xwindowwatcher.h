@@ -1,0 +1,101 @@
+#ifndef XWINDOWWATCHER_H
+#define XWINDOWWATCHER_H
+
+#include "benchclock.h"
+
+#include <xcb/xcb.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// The benchmark's own connection to the X server, on which it sees windows
+// appear and disappear: a thread of its own takes the server's notices as
+// they arrive and stamps them, so that a moment is measured where the
+// desktop's user would see it, not where a program thinks it happened.
+//
+// A window manager puts each client window in a frame of its own. A client
+// is shown once it and its frame are mapped, and hidden once nothing of it
+// is left on the screen: its frame unmapped, or the window itself when it
+// has no frame.
+class XWindowWatcher
+{
+public:
+    struct Change
+    {
+        xcb_window_t Window;
+        bool Shown; // else hidden
+        BenchClock::time_point At;
+    };
+
+    // Connects to the server that $DISPLAY names; throws std::runtime_error
+    // when there is none.
+    XWindowWatcher();
+    ~XWindowWatcher();
+
+    XWindowWatcher(const XWindowWatcher &) = delete;
+    XWindowWatcher &operator=(const XWindowWatcher &) = delete;
+
+    // Follows one client window, from its state now on.
+    void Watch(xcb_window_t window);
+
+    // Follows every top-level window created from now on.
+    void WatchNewWindows();
+
+    // Called on the watcher's thread after every change, to wake whoever
+    // waits for one.
+    void SetListener(std::function<void()> listener);
+
+    // The first change of the given kind after a moment: of one window, or of
+    // any window when window is 0.
+    std::optional<Change> FirstChange(xcb_window_t window, bool shown, BenchClock::time_point after) const;
+
+    // Blocks until such a change has come, for at most the timeout; for
+    // callers without an event loop.
+    std::optional<Change> WaitForChange(xcb_window_t window, bool shown, BenchClock::time_point after,
+                                        std::chrono::milliseconds timeout) const;
+
+    // Forgets the changes seen so far.
+    void ClearChanges();
+
+private:
+    struct Client
+    {
+        xcb_window_t Frame = 0;
+        bool Mapped = false;
+        bool FrameMapped = false;
+        bool Shown = false;
+        bool Hidden = true;
+    };
+
+    void Listen();
+    void Handle(const xcb_generic_event_t &event, BenchClock::time_point at);
+    void Follow(xcb_window_t window);
+    void SetFrame(xcb_window_t window, xcb_window_t frame);
+    void SetMapped(xcb_window_t window, bool mapped);
+    void Forget(xcb_window_t window);
+    void Update(xcb_window_t window, Client &client, BenchClock::time_point at);
+    std::optional<Change> FindChange(xcb_window_t window, bool shown, BenchClock::time_point after) const;
+    bool IsMapped(xcb_window_t window) const;
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_window_t m_wakeWindow = 0;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_watchNew = false;
+    std::map<xcb_window_t, Client> m_clients;
+    std::map<xcb_window_t, xcb_window_t> m_frames; // frame -> client
+    std::vector<Change> m_changes;
+    std::function<void()> m_listener;
+
+    std::thread m_thread;
+};
+
+#endif
