@@ -3,11 +3,13 @@
 #include "formloader.h"
 #include "formresource.h"
 #include "formwindow.h"
+#include "label.h"
 
+#include <QFontMetrics>
 #include <QWindow>
-#include <QFontInfo>
 
 #include <algorithm>
+#include <cstdlib>
 
 TForm::TForm(TComponent *AOwner)
     : TWinControl(AOwner, new TFormWindow(*this)),
@@ -95,12 +97,38 @@ void TForm::ReadProperty(const TFormProperty &property, const TFormLoader &loade
 
 void TForm::Loaded()
 {
+    FitFontToLayout();
     Widget()->setFont(m_font.ToQFont());
     Widget()->setForegroundRole(m_font.ColorRole());
     Widget()->setBackgroundRole(m_color);
     Widget()->setAutoFillBackground(true);
     ApplyWindowFlags();
     ArrangeTabOrder();
+}
+
+// A label that sizes itself to its text was stored at the width that the
+// layout's own font gave the text. Where the face found here sets text wider
+// or narrower (a substitute for a face this machine lacks), the form's font
+// is stretched to match, so that the text keeps the room the layout gives it
+// and labels drawn side by side do not run into each other.
+void TForm::FitFontToLayout()
+{
+    const QFontMetrics metrics(m_font.ToQFont());
+    int designed = 0;
+    int measured = 0;
+    for (const auto &component : Components()) {
+        const auto *label = dynamic_cast<const TLabel *>(component.get());
+        if (!label || label->DesignWidth() <= 0 || label->Caption.Value().isEmpty())
+            continue;
+        designed += label->DesignWidth();
+        measured += metrics.horizontalAdvance(label->Caption);
+    }
+    if (designed <= 0 || measured <= 0)
+        return;
+    const int stretch = std::clamp((200 * designed + measured) / (2 * measured), 50, 200);
+    // Within a few percent the difference is the rounding of the stored widths.
+    if (std::abs(stretch - 100) > 2)
+        m_font.SetStretch(stretch);
 }
 
 QRect TForm::BoundsRect() const

@@ -60,6 +60,7 @@ private:
     void CloseRequested();
     void FrameChanged(const QMargins &frame);
 
+    void FitFontToLayout();
     QMargins FrameMargins() const;
     void ResizeClient(const QSize &size);
     void FitClientToOuterSize();

@@ -64,11 +64,12 @@ void TFormLoader::Load(TForm &form)
         if (!bound.count(name))
             m_resource.Fail(root.Line, QStringLiteral("%1 needs a component '%2'").arg(form.ClassName(), name));
     }
+    // The form first: its controls size themselves in the font it settles on.
+    form.Loaded();
     for (const auto &component : form.Components()) {
         if (auto *control = dynamic_cast<TControl *>(component.get()))
             control->Loaded();
     }
-    form.Loaded();
 }
 
 void TFormLoader::CreateControl(const TFormObject &object, TForm &form)

@@ -17,10 +17,13 @@ TLabel::TLabel(TComponent *AOwner)
 
 void TLabel::ReadProperty(const TFormProperty &property, const TFormLoader &loader)
 {
-    if (property.Name == u"Caption")
+    if (property.Name == u"Caption") {
         Caption = loader.String(property);
-    else
+    } else {
+        if (property.Name == u"Width")
+            m_designWidth = loader.Integer(property);
         TControl::ReadProperty(property, loader);
+    }
 }
 
 void TLabel::Loaded()

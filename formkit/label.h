@@ -16,9 +16,16 @@ public:
     void ReadProperty(const TFormProperty &property, const TFormLoader &loader) override;
     void Loaded() override;
 
+    // The width the stored layout gives the label: that of its text in the
+    // font the layout was drawn with, since the label sizes itself to fit.
+    // 0 when the layout gives none.
+    int DesignWidth() const { return m_designWidth; }
+
 private:
     QLabel *Label() const;
     void AdjustSize();
+
+    int m_designWidth = 0;
 };
 
 #endif

@@ -110,6 +110,8 @@ class tst_FormResource : public QObject
 private slots:
     void aResourceBuildsTheFormAndBindsItsMembers();
     void aMissingFaceIsReplacedByAJapaneseGothicFace();
+    void aSubstituteFaceKeepsTheRoomTheLayoutGivesText_data();
+    void aSubstituteFaceKeepsTheRoomTheLayoutGivesText();
     void aBrokenResourceIsRefusedWithWhereAndWhat_data();
     void aBrokenResourceIsRefusedWithWhereAndWhat();
     void aSyntaxErrorIsRefusedWithWhereAndWhat_data();
@@ -149,6 +151,31 @@ void tst_FormResource::aMissingFaceIsReplacedByAJapaneseGothicFace()
     const QFontInfo font(form->Label1->Widget()->font());
     QCOMPARE(font.family(), QStringLiteral("IPAPGothic"));
     QCOMPARE(font.pixelSize(), 12);
+}
+
+void tst_FormResource::aSubstituteFaceKeepsTheRoomTheLayoutGivesText_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("storedWidth");
+    // IPAPGothic sets "Searching ..." 68 pixels wide at 12 pixels.
+    QTest::newRow("drawn with a face missing here, 60 wide; IPAPGothic narrowed to fit")
+        << "ＭＳ Ｐゴシック" << 60;
+    QTest::newRow("drawn with IPAPGothic itself: left as it is") << "IPAPGothic" << 68;
+}
+
+void tst_FormResource::aSubstituteFaceKeepsTheRoomTheLayoutGivesText()
+{
+    QFETCH(QString, face);
+    QFETCH(int, storedWidth);
+    QString text = sampleResource(QStringLiteral("    Font.Name: \"%1\" Font.Height: -12 Font.Charset: SHIFTJIS_CHARSET")
+                                      .arg(face));
+    text.replace("    TLabel Label1 {\n",
+                 QStringLiteral("    TLabel Label1 {\n        Caption: \"Searching ...\" Width: %1\n").arg(storedWidth));
+    const auto form = loadSample(text);
+
+    const int width = form->Label1->Width;
+    QVERIFY2(std::abs(width - storedWidth) <= 1, qPrintable(QStringLiteral("the label is %1 pixels wide").arg(width)));
+    QCOMPARE(QFontInfo(form->Label1->Widget()->font()).pixelSize(), 12);
 }
 
 void tst_FormResource::aBrokenResourceIsRefusedWithWhereAndWhat_data()
