@@ -53,11 +53,14 @@ public:
 
     bool Start()
     {
-        // A display number that nothing holds; another test may take the
-        // same one at the same moment, or a killed server may have left
-        // its socket behind, so a failed start moves on to the next.
+        // A display number that nothing holds and that no earlier test here
+        // used (a window manager does not come up on the number of a server
+        // just killed); another program may take the same one at the same
+        // moment, so a failed start moves on to the next.
+        static int nextNumber = 90;
         int tried = 0;
-        for (int number = 90; number < 200 && tried < 5; ++number) {
+        for (int number = nextNumber; number < 400 && tried < 5; ++number) {
+            nextNumber = number + 1;
             if (QFile::exists(SocketOf(number)) || QFile::exists(LockOf(number)))
                 continue;
             ++tried;
@@ -92,8 +95,10 @@ private:
                                                 QStringLiteral("tcp")});
         // Xvfb prints the number of its display once it listens.
         while (!m_server.canReadLine()) {
-            if (!m_server.waitForReadyRead(10000))
+            if (!m_server.waitForReadyRead(10000)) {
+                qWarning("Xvfb :%d did not start: %s", number, m_server.readAllStandardError().constData());
                 return false;
+            }
         }
         m_number = number;
         m_name = u':' + QString::fromLatin1(m_server.readLine()).trimmed();
@@ -106,8 +111,12 @@ private:
         environment.insert(QStringLiteral("DISPLAY"), m_name);
         m_windowManager.setProcessEnvironment(environment);
         m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        return QTest::qWaitFor(
+        const bool started = QTest::qWaitFor(
             [this] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, m_name).has_value(); }, 20000);
+        if (!started)
+            qWarning("openbox did not start on %s: %s", qPrintable(m_name),
+                     m_windowManager.readAllStandardError().constData());
+        return started;
     }
 
     static void Stop(QProcess &process)
