@@ -36,10 +36,17 @@ def a_run_closes_the_dialog_by_itself_and_start_works_again(session):
     check("_NET_WM_WINDOW_TYPE_DIALOG" in dialog.property("_NET_WM_WINDOW_TYPE"), "the dialog is not a dialog")
     transient_for = re.findall(r"0x[0-9a-f]+", dialog.property("WM_TRANSIENT_FOR"))
     check([int(w, 16) for w in transient_for] == [int(main.id)], "the dialog does not belong to the main window")
-    dx, dy = centre(dialog.frame())
-    mx, my = centre(main.frame())
-    check(abs(dx - mx) <= 20 and abs(dy - my) <= 20,
-          f"the dialog is not centred over the main window: {dialog.frame()} over {main.frame()}")
+    # The frame around the dialog is known only once it is on screen, and
+    # the program corrects the dialog's place when it is.
+    def centred():
+        (dx, dy), (mx, my) = centre(dialog.frame()), centre(main.frame())
+        return abs(dx - mx) <= 5 and abs(dy - my) <= 5
+    try:
+        poll("the dialog centred over the main window", centred)
+    except desktop.Failure:
+        raise desktop.Failure(f"the dialog is not centred over the main window: {dialog.frame()} over "
+                              f"{main.frame()}") from None
+    placed = dialog.frame()
 
     poll("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
     lasted = time.monotonic() - shown
@@ -48,7 +55,7 @@ def a_run_closes_the_dialog_by_itself_and_start_works_again(session):
 
     session.click_start(main)
     again = session.dialog()
-    check(again.frame()[:2] == dialog.frame()[:2], "the dialog moved between two runs")
+    poll("the dialog opening where it was, not centred anew", lambda: again.frame() == placed)
     session.click_cancel(again)
     poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
     check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
