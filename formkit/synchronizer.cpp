@@ -124,7 +124,11 @@ void TSynchronizer::Drain()
         }
         lock.lock();
         call->Done = true;
+        // Woken with the lock still held, the caller would only go back to
+        // sleep on the lock; woken after, it returns at once.
+        lock.unlock();
         m_finished.notify_all();
+        lock.lock();
     }
 }
 
