@@ -4,6 +4,8 @@
 #include "synchronizer.h"
 #include "testing.h"
 
+#include <sys/prctl.h>
+
 #include <system_error>
 
 namespace {
@@ -92,6 +94,11 @@ void TThread::Synchronize(const std::function<void()> &method)
 
 void TThread::Run()
 {
+    // A worker paces itself by timed waits, and the kernel lets each one end
+    // as much as the thread's timer slack late, 50 us unless told otherwise:
+    // a millisecond over the twenty pauses of a run. The layer's threads
+    // wake when their time is up.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     bool started = false;
     {
         std::unique_lock lock(m_mutex);
