@@ -139,7 +139,7 @@ Samples measureBareUpdates(BareDialog &dialog, XWindowWatcher &watcher, int step
     const BenchClock::time_point shownAfter = BenchClock::now();
     dialog.Window()->show();
     const auto window = static_cast<xcb_window_t>(dialog.Window()->winId());
-    if (!GuiWait::Until([&] { return watcher.FirstChange(window, true, shownAfter).has_value(); }, 10s))
+    if (!GuiWait::Until([&] { return watcher.FirstChange(window, XWindowWatcher::Seen::Shown, shownAfter).has_value(); }, 10s))
         throw std::runtime_error("the bare dialog did not come up on the screen");
     GuiWait::For(300ms);
 

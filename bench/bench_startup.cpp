@@ -40,10 +40,11 @@ struct Launch
 class Process
 {
 public:
-    explicit Process(const char *path)
+    Process(const char *path, const char *argument)
     {
         std::string name = path;
-        char *arguments[] = {name.data(), nullptr};
+        std::string option = argument ? argument : "";
+        char *arguments[] = {name.data(), argument ? option.data() : nullptr, nullptr};
         if (posix_spawn(&m_pid, path, nullptr, nullptr, arguments, environ) != 0)
             throw std::runtime_error(std::string("cannot launch ") + path);
     }
@@ -61,10 +62,10 @@ private:
     pid_t m_pid = 0;
 };
 
-XWindowWatcher::Change waitForChange(const XWindowWatcher &watcher, xcb_window_t window, bool shown,
+XWindowWatcher::Change waitForChange(const XWindowWatcher &watcher, xcb_window_t window, XWindowWatcher::Seen seen,
                                      BenchClock::time_point after, const char *what)
 {
-    const auto change = watcher.WaitForChange(window, shown, after, 10s);
+    const auto change = watcher.WaitForChange(window, seen, after, 10s);
     if (!change)
         throw std::runtime_error(what);
     return *change;
@@ -73,14 +74,14 @@ XWindowWatcher::Change waitForChange(const XWindowWatcher &watcher, xcb_window_t
 // Launches the program and waits for its main window on the screen; with
 // "useIt", Start and then Cancel are pressed on the keyboard, the way a
 // user who tries the program does, before the peak is read again.
-Launch launch(const char *path, XWindowWatcher &watcher, XInput &input, bool useIt)
+Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, XInput &input, bool useIt)
 {
     watcher.ClearChanges();
     Launch result;
     const BenchClock::time_point launched = BenchClock::now();
-    const Process process(path);
+    const Process process(path, argument);
     const XWindowWatcher::Change mapped =
-        waitForChange(watcher, 0, true, launched, "the main window did not come up on the screen");
+        waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, launched, "the main window did not come up on the screen");
     result.MappedMs = Milliseconds(mapped.At - launched);
     std::this_thread::sleep_for(Settle);
     result.PeakStartedMiB = process.PeakMiB();
@@ -90,11 +91,11 @@ Launch launch(const char *path, XWindowWatcher &watcher, XInput &input, bool use
     const BenchClock::time_point started = BenchClock::now();
     input.TapKey(SpaceKey);
     const XWindowWatcher::Change dialog =
-        waitForChange(watcher, 0, true, started, "Start on the keyboard did not bring up the dialog");
+        waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, started, "Start on the keyboard did not bring up the dialog");
     std::this_thread::sleep_for(Settle);
     const BenchClock::time_point cancelled = BenchClock::now();
     input.TapKey(SpaceKey);
-    waitForChange(watcher, dialog.Window, false, cancelled, "Cancel on the keyboard did not hide the dialog");
+    waitForChange(watcher, dialog.Window, XWindowWatcher::Seen::Hidden, cancelled, "Cancel on the keyboard did not hide the dialog");
     std::this_thread::sleep_for(Settle);
     result.PeakAfterRunMiB = process.PeakMiB();
     return result;
@@ -107,26 +108,33 @@ void benchmark(const BenchOptions &options)
     XInput input;
     // Once each first, so that every measured launch finds the same warm
     // caches.
-    launch(WAITFORM_PROGRAM, watcher, input, false);
-    launch(WAITFORM_BARE_WINDOW, watcher, input, false);
+    launch(WAITFORM_PROGRAM, nullptr, watcher, input, false);
+    launch(WAITFORM_BARE_WINDOW, nullptr, watcher, input, false);
 
-    Samples mapped, bareMapped, peak, peakAfterRun, barePeak;
+    Samples mapped, bareMapped, bareTextFirstMapped, peak, peakAfterRun, barePeak;
     for (int i = 0; i < options.Count(10, 1); ++i) {
-        const Launch program = launch(WAITFORM_PROGRAM, watcher, input, true);
-        const Launch bare = launch(WAITFORM_BARE_WINDOW, watcher, input, false);
+        const Launch program = launch(WAITFORM_PROGRAM, nullptr, watcher, input, true);
+        const Launch bare = launch(WAITFORM_BARE_WINDOW, nullptr, watcher, input, false);
+        const Launch bareTextFirst = launch(WAITFORM_BARE_WINDOW, "--measure-text-first", watcher, input, false);
         mapped.Add(program.MappedMs);
         peak.Add(program.PeakStartedMiB);
         peakAfterRun.Add(program.PeakAfterRunMiB);
         bareMapped.Add(bare.MappedMs);
         barePeak.Add(bare.PeakStartedMiB);
+        bareTextFirstMapped.Add(bareTextFirst.MappedMs);
     }
     const double mappedRatio = mapped.Median() / bareMapped.Median();
+    const double textFirstRatio = mapped.Median() / bareTextFirstMapped.Median();
     const double peakRatio = peak.Median() / barePeak.Median();
     const double peakAfterRunRatio = peakAfterRun.Median() / barePeak.Median();
     PrintRow({"launch to main window mapped", mapped, Units::Milliseconds, "<= 1.2x floor", mappedRatio,
               mappedRatio <= 1.2});
     PrintRow({"  floor: bare Qt window, same size, font and icon", bareMapped, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
+    PrintRow({"  the same, beside the bare window that loads its fonts first", mapped, Units::Milliseconds,
+              "", textFirstRatio, std::nullopt});
+    PrintRow({"  floor: bare Qt window measuring its text before the map", bareTextFirstMapped, Units::Milliseconds,
+              "", std::nullopt, std::nullopt});
     PrintRow({"peak resident memory, started", peak, Units::MiB, "<= 1.15x floor", peakRatio, peakRatio <= 1.15});
     PrintRow({"peak resident memory, after one Start/Cancel", peakAfterRun, Units::MiB, "<= 1.15x floor",
               peakAfterRunRatio, peakAfterRunRatio <= 1.15});

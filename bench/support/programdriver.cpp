@@ -47,7 +47,11 @@ ProgramDriver::ProgramDriver(XWindowWatcher &watcher, XInput &input) : m_watcher
     const BenchClock::time_point shownAfter = BenchClock::now();
     MainForm->Show();
     const bool shown = GuiWait::Until(
-        [&] { return m_watcher.FirstChange(windowOf(MainForm->Widget()), true, shownAfter).has_value(); }, 10s);
+        [&] {
+            return m_watcher.FirstChange(windowOf(MainForm->Widget()), XWindowWatcher::Seen::Shown, shownAfter)
+                .has_value();
+        },
+        10s);
     if (!shown)
         throw std::runtime_error("the main window did not come up on the screen");
     // The frame's size comes after the map and the form fits itself to it.
@@ -78,20 +82,17 @@ std::optional<BenchClock::time_point> ProgramDriver::MainEnabledAfter(BenchClock
 
 std::optional<BenchClock::time_point> ProgramDriver::DialogShownAfter(BenchClock::time_point after) const
 {
-    const xcb_window_t dialog = windowOf(WaitForm->Widget());
-    if (!dialog)
-        return std::nullopt;
-    const auto change = m_watcher.FirstChange(dialog, true, after);
-    return change ? std::optional(change->At) : std::nullopt;
+    return DialogChange(XWindowWatcher::Seen::Shown, after);
 }
 
 std::optional<BenchClock::time_point> ProgramDriver::DialogHiddenAfter(BenchClock::time_point after) const
 {
-    const xcb_window_t dialog = windowOf(WaitForm->Widget());
-    if (!dialog)
-        return std::nullopt;
-    const auto change = m_watcher.FirstChange(dialog, false, after);
-    return change ? std::optional(change->At) : std::nullopt;
+    return DialogChange(XWindowWatcher::Seen::Hidden, after);
+}
+
+std::optional<BenchClock::time_point> ProgramDriver::DialogUnmappedAfter(BenchClock::time_point after) const
+{
+    return DialogChange(XWindowWatcher::Seen::Unmapped, after);
 }
 
 std::size_t ProgramDriver::StepsAfter(BenchClock::time_point after) const
@@ -116,6 +117,17 @@ bool ProgramDriver::WaitUntilIdle(std::chrono::milliseconds timeout)
     // form on the way out, so this wait is short and needs no event loop.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - BenchClock::now());
     return TThread::WaitForAll(std::max(left, std::chrono::milliseconds(0)));
+}
+
+std::optional<BenchClock::time_point> ProgramDriver::DialogChange(XWindowWatcher::Seen what,
+                                                                 BenchClock::time_point after) const
+{
+    // The dialog has no window of its own on the server before its first show.
+    const xcb_window_t dialog = windowOf(WaitForm->Widget());
+    if (!dialog)
+        return std::nullopt;
+    const auto change = m_watcher.FirstChange(dialog, what, after);
+    return change ? std::optional(change->At) : std::nullopt;
 }
 
 BenchClock::time_point ProgramDriver::Click(QWidget *widget)

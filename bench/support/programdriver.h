@@ -3,6 +3,7 @@
 
 #include "benchclock.h"
 #include "enabledchangelog.h"
+#include "xwindowwatcher.h"
 
 #include <QMetaObject>
 
@@ -13,7 +14,6 @@
 
 class QWidget;
 class XInput;
-class XWindowWatcher;
 
 // The program as start-up leaves it (both forms created, the main window
 // on the screen), used as its user would use it: clicks go through the X
@@ -45,6 +45,9 @@ public:
     std::optional<BenchClock::time_point> MainEnabledAfter(BenchClock::time_point after) const;
     std::optional<BenchClock::time_point> DialogShownAfter(BenchClock::time_point after) const;
     std::optional<BenchClock::time_point> DialogHiddenAfter(BenchClock::time_point after) const;
+    // The dialog's own window unmapped, before the window manager takes its
+    // frame away.
+    std::optional<BenchClock::time_point> DialogUnmappedAfter(BenchClock::time_point after) const;
 
     // The bar's moves, oldest first.
     const std::vector<Step> &Steps() const { return m_steps; }
@@ -60,6 +63,7 @@ public:
 
 private:
     BenchClock::time_point Click(QWidget *widget);
+    std::optional<BenchClock::time_point> DialogChange(XWindowWatcher::Seen what, BenchClock::time_point after) const;
 
     XWindowWatcher &m_watcher;
     XInput &m_input;

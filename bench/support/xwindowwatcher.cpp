@@ -93,20 +93,20 @@ void XWindowWatcher::SetListener(std::function<void()> listener)
     m_listener = std::move(listener);
 }
 
-std::optional<XWindowWatcher::Change> XWindowWatcher::FirstChange(xcb_window_t window, bool shown,
+std::optional<XWindowWatcher::Change> XWindowWatcher::FirstChange(xcb_window_t window, Seen what,
                                                                   BenchClock::time_point after) const
 {
     const std::lock_guard lock(m_mutex);
-    return FindChange(window, shown, after);
+    return FindChange(window, what, after);
 }
 
-std::optional<XWindowWatcher::Change> XWindowWatcher::WaitForChange(xcb_window_t window, bool shown,
+std::optional<XWindowWatcher::Change> XWindowWatcher::WaitForChange(xcb_window_t window, Seen what,
                                                                     BenchClock::time_point after,
                                                                     std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, timeout, [&] { return FindChange(window, shown, after).has_value(); });
-    return FindChange(window, shown, after);
+    m_changed.wait_for(lock, timeout, [&] { return FindChange(window, what, after).has_value(); });
+    return FindChange(window, what, after);
 }
 
 void XWindowWatcher::ClearChanges()
@@ -161,10 +161,14 @@ void XWindowWatcher::Handle(const xcb_generic_event_t &event, BenchClock::time_p
         window = reinterpret_cast<const xcb_map_notify_event_t &>(event).window;
         SetMapped(window, true);
         break;
-    case XCB_UNMAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: {
         window = reinterpret_cast<const xcb_unmap_notify_event_t &>(event).window;
+        const auto client = m_clients.find(window);
+        if (client != m_clients.end() && client->second.Mapped)
+            m_changes.push_back({window, Seen::Unmapped, at});
         SetMapped(window, false);
         break;
+    }
     case XCB_DESTROY_NOTIFY:
         window = reinterpret_cast<const xcb_destroy_notify_event_t &>(event).window;
         SetMapped(window, false);
@@ -235,18 +239,18 @@ void XWindowWatcher::Update(xcb_window_t window, Client &client, BenchClock::tim
     const bool shown = client.Mapped && (!client.Frame || client.FrameMapped);
     const bool hidden = client.Frame ? !client.FrameMapped : !client.Mapped;
     if (shown && !client.Shown)
-        m_changes.push_back({window, true, at});
+        m_changes.push_back({window, Seen::Shown, at});
     if (hidden && !client.Hidden)
-        m_changes.push_back({window, false, at});
+        m_changes.push_back({window, Seen::Hidden, at});
     client.Shown = shown;
     client.Hidden = hidden;
 }
 
-std::optional<XWindowWatcher::Change> XWindowWatcher::FindChange(xcb_window_t window, bool shown,
+std::optional<XWindowWatcher::Change> XWindowWatcher::FindChange(xcb_window_t window, Seen what,
                                                                  BenchClock::time_point after) const
 {
     for (const Change &change : m_changes) {
-        if (change.Shown == shown && change.At > after && (!window || change.Window == window))
+        if (change.What == what && change.At > after && (!window || change.Window == window))
             return change;
     }
     return std::nullopt;

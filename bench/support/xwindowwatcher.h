@@ -22,14 +22,22 @@
 // A window manager puts each client window in a frame of its own. A client
 // is shown once it and its frame are mapped, and hidden once nothing of it
 // is left on the screen: its frame unmapped, or the window itself when it
-// has no frame.
+// has no frame. In between, the client's own window may already be
+// unmapped while the window manager has yet to take its frame away.
 class XWindowWatcher
 {
 public:
+    enum class Seen
+    {
+        Shown,
+        Unmapped, // the client's own window, its frame perhaps still there
+        Hidden,
+    };
+
     struct Change
     {
         xcb_window_t Window;
-        bool Shown; // else hidden
+        Seen What;
         BenchClock::time_point At;
     };
 
@@ -53,11 +61,11 @@ public:
 
     // The first change of the given kind after a moment: of one window, or of
     // any window when window is 0.
-    std::optional<Change> FirstChange(xcb_window_t window, bool shown, BenchClock::time_point after) const;
+    std::optional<Change> FirstChange(xcb_window_t window, Seen what, BenchClock::time_point after) const;
 
     // Blocks until such a change has come, for at most the timeout; for
     // callers without an event loop.
-    std::optional<Change> WaitForChange(xcb_window_t window, bool shown, BenchClock::time_point after,
+    std::optional<Change> WaitForChange(xcb_window_t window, Seen what, BenchClock::time_point after,
                                         std::chrono::milliseconds timeout) const;
 
     // Forgets the changes seen so far.
@@ -80,7 +88,7 @@ private:
     void SetMapped(xcb_window_t window, bool mapped);
     void Forget(xcb_window_t window);
     void Update(xcb_window_t window, Client &client, BenchClock::time_point at);
-    std::optional<Change> FindChange(xcb_window_t window, bool shown, BenchClock::time_point after) const;
+    std::optional<Change> FindChange(xcb_window_t window, Seen what, BenchClock::time_point after) const;
     bool IsMapped(xcb_window_t window) const;
 
     xcb_connection_t *m_connection = nullptr;
