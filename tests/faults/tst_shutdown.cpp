@@ -1,5 +1,5 @@
 // The ways a desktop session ends the program while a run is under way,
-// tried on the real program on an X display of its own (Xvfb with openbox):
+// tried on the real program on an X display of its own (Xvfb, with openbox where a window manager is needed):
 // SIGTERM and SIGINT end it in order, with status 0; the X server going away
 // ends it through Qt's X11 plugin, with status 1; the window manager's close
 // request to the disabled main window is refused. None may hang: each ends
@@ -41,7 +41,7 @@ std::optional<QString> run(const QString &program, const QStringList &arguments,
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// An X server with a window manager, for one test.
+// An X server, and a window manager if asked for, for one test.
 class XDisplay
 {
 public:
@@ -65,8 +65,21 @@ public:
                 continue;
             ++tried;
             if (StartServer(number))
-                return StartWindowManager();
+                return true;
             Stop(m_server);
+        }
+        return false;
+    }
+
+    // A window manager, for what only a window manager does: the close
+    // request of a window's frame. It may be slow to come up on a busy
+    // machine, so it gets more than one chance.
+    bool StartWindowManager()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (TryWindowManager())
+                return true;
+            Stop(m_windowManager);
         }
         return false;
     }
@@ -84,6 +97,20 @@ public:
     const QString &Name() const { return m_name; }
 
 private:
+    bool TryWindowManager()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_name);
+        m_windowManager.setProcessEnvironment(environment);
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        const bool started = QTest::qWaitFor(
+            [this] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, m_name).has_value(); }, 20000);
+        if (!started)
+            qWarning("openbox did not start on %s: %s", qPrintable(m_name),
+                     m_windowManager.readAllStandardError().constData());
+        return started;
+    }
+
     static QString SocketOf(int number) { return QStringLiteral("/tmp/.X11-unix/X%1").arg(number); }
     static QString LockOf(int number) { return QStringLiteral("/tmp/.X%1-lock").arg(number); }
 
@@ -102,21 +129,10 @@ private:
         }
         m_number = number;
         m_name = u':' + QString::fromLatin1(m_server.readLine()).trimmed();
-        return true;
-    }
-
-    bool StartWindowManager()
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_name);
-        m_windowManager.setProcessEnvironment(environment);
-        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        const bool started = QTest::qWaitFor(
-            [this] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, m_name).has_value(); }, 20000);
-        if (!started)
-            qWarning("openbox did not start on %s: %s", qPrintable(m_name),
-                     m_windowManager.readAllStandardError().constData());
-        return started;
+        // It may say so a moment before clients get through.
+        return QTest::qWaitFor(
+            [this] { return run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, m_name).has_value(); },
+            10000);
     }
 
     static void Stop(QProcess &process)
@@ -209,15 +225,22 @@ void tst_Shutdown::cleanup()
 
 void tst_Shutdown::StartARun()
 {
+    m_mainWindow.clear();
     m_program = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display->Name());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_program->setProcessEnvironment(environment);
-    m_program->start(QStringLiteral(WAITFORM_PROGRAM), {});
-    QVERIFY(m_program->waitForStarted());
-
-    m_mainWindow = WaitForWindow(QStringLiteral("MainForm"));
+    // A fresh Xvfb sometimes turns its very first clients away; a program
+    // that could not connect is started again.
+    for (int attempt = 0; attempt < 3 && m_mainWindow.isEmpty(); ++attempt) {
+        m_program->start(QStringLiteral(WAITFORM_PROGRAM), {});
+        QVERIFY(m_program->waitForStarted());
+        m_mainWindow = WaitForWindow(QStringLiteral("MainForm"));
+        if (m_mainWindow.isEmpty() && m_program->state() == QProcess::NotRunning
+            && !m_program->readAllStandardError().contains("could not connect to display"))
+            break;
+    }
     QVERIFY2(!m_mainWindow.isEmpty(), m_program->readAllStandardError().prepend("no main window: ").constData());
     // Start sits at (8, 8), 75 by 25.
     QVERIFY(click(m_mainWindow, 40, 20, *m_display));
@@ -297,6 +320,7 @@ void tst_Shutdown::theProgramEndsWithinASecondMidRun()
 
 void tst_Shutdown::theDisabledMainWindowRefusesTheWindowManagersClose()
 {
+    QVERIFY2(m_display->StartWindowManager(), "no window manager could be started");
     StartARun();
     if (QTest::currentTestFailed())
         return;
