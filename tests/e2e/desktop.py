@@ -165,23 +165,41 @@ class Desktop:
         self._server = None
         self._window_manager = None
 
-    def start(self):
+    def start(self, attempts=3):
+        # On a machine shared with other tests, a new X server can lose its
+        # display before the window manager reaches it; a fresh one is
+        # tried then.
+        for attempt in range(1, attempts + 1):
+            if self._try_start():
+                return
+            self.stop()
+            print(f"the desktop did not come up (attempt {attempt} of {attempts})", file=sys.stderr)
+        raise Failure("no desktop could be started (see xvfb.log and openbox.log)")
+
+    def _try_start(self):
         read_end, write_end = os.pipe()
-        with open(os.path.join(self.scratch, "xvfb.log"), "w") as log:
+        with open(os.path.join(self.scratch, "xvfb.log"), "a") as log:
             self._server = self.processes.start(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdout=log, stderr=log)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()  # written once the server takes connections
-        check(number.isdigit(), "Xvfb did not start (see xvfb.log)")
+        if not number.isdigit():
+            return False
         self.env["DISPLAY"] = ":" + number
-        with open(os.path.join(self.scratch, "openbox.log"), "w") as log:
+        with open(os.path.join(self.scratch, "openbox.log"), "a") as log:
             self._window_manager = self.processes.start(["openbox", "--sm-disable"], env=self.env,
                                                         stdout=log, stderr=log)
-        poll("the window manager", lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                                                   check=False),
-             timeout=STARTUP_TIMEOUT)
+
+        def ready():
+            if self._window_manager.poll() is not None or self._server.poll() is not None:
+                return "gone"
+            return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+        try:
+            return poll("the window manager", ready, STARTUP_TIMEOUT) is True
+        except Failure:
+            return False
 
     def stop(self):
         for process in (self._window_manager, self._server):
