@@ -142,19 +142,25 @@ class FormLayout:
         with open(path, encoding="utf-8") as resource:
             self._text = resource.read()
 
-    def centre(self, component):
+    def bounds(self, component):
+        """The component's left, top, width and height."""
         match = re.search(r"^\s*T\w+\s+" + re.escape(component) + r"\s*\{(.*?)\}", self._text, re.M | re.S)
         check(match, f"no component {component} in the form resource")
         bounds = dict(re.findall(r"^\s*(Left|Top|Width|Height):\s*(-?\d+)", match.group(1), re.M))
-        return (int(bounds["Left"]) + int(bounds["Width"]) // 2, int(bounds["Top"]) + int(bounds["Height"]) // 2)
+        return tuple(int(bounds[name]) for name in ("Left", "Top", "Width", "Height"))
+
+    def centre(self, component):
+        left, top, width, height = self.bounds(component)
+        return (left + width // 2, top + height // 2)
 
 
 class Desktop:
     """An X server with a window manager, for one test."""
 
-    def __init__(self, processes, scratch):
+    def __init__(self, processes, scratch, screen="1024x768x24"):
         self.processes = processes
         self.scratch = scratch
+        self.screen_size = screen
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
             self.env.pop(name, None)
@@ -180,7 +186,7 @@ class Desktop:
         read_end, write_end = os.pipe()
         with open(os.path.join(self.scratch, "xvfb.log"), "a") as log:
             self._server = self.processes.start(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen_size, "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdout=log, stderr=log)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:

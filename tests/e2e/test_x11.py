@@ -1,6 +1,7 @@
 """The installed program on an X11 desktop, driven with the mouse and the
 keyboard through xdotool and the window manager."""
 
+import os
 import re
 import time
 
@@ -121,6 +122,116 @@ def the_keyboard_alone_starts_cancels_and_quits(session):
     check(session.program.exit_status() == 0, "the program did not exit with 0")
 
 
+def the_windows_carry_their_titles_and_their_designed_sizes(session):
+    main = session.main_window()
+    check(session.desktop.run("xdotool", "getwindowname", main.id).strip() == "MainForm",
+          "the main window's title is not MainForm")
+    # The main window's design gives its outer rectangle, the window
+    # manager's frame included; the frame is known once it is on screen.
+    def outer_as_designed():
+        x, y, width, height = main.frame()
+        return all(abs(a - b) <= 1 for a, b in zip((x, y, width, height), (199, 160, 461, 299)))
+    try:
+        poll("the main window at 199,160 with an outer size of 461x299", outer_as_designed)
+    except desktop.Failure:
+        raise desktop.Failure(f"the main window's outer rectangle is {main.frame()}, not 199,160 461x299") from None
+
+    session.click_start(main)
+    dialog = session.dialog()
+    check(session.desktop.run("xdotool", "getwindowname", dialog.id).strip() == "WaitForm",
+          "the dialog's title is not WaitForm")
+    # The dialog's design gives its inside.
+    try:
+        poll("the dialog's inside at 357x123", lambda: dialog.geometry()[2:] == (357, 123))
+    except desktop.Failure:
+        raise desktop.Failure(f"the dialog's inside is {dialog.geometry()[2:]}, not 357x123") from None
+    session.click_cancel(dialog)
+    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
+
+
+def row_of_pixels(session, window, y, path):
+    """The colours (r, g, b) of one row of a window's inside, as on screen."""
+    session.desktop.run("import", "-window", window.id, path)
+    text = session.desktop.run("convert", path, "-crop", f"{window.geometry()[2]}x1+0+{y}", "+repage",
+                               "-depth", "8", "txt:-")
+    pixels = {}
+    for x, r, g, b in re.findall(r"^(\d+),0: \((\d+),(\d+),(\d+)", text, re.M):
+        pixels[int(x)] = (int(r), int(g), int(b))
+    return [pixels[x] for x in sorted(pixels)]
+
+
+def bar_steps_on_screen(session, dialog, path):
+    """How many twentieths of the bar are filled with the highlight colour
+    in a picture of the dialog, read along a row through the bar's middle."""
+    bar = session.forms["TWAITFORM"].bounds("ProgressBar1")
+    left, top, width, height = bar
+    row = row_of_pixels(session, dialog, top + height // 2, path)[left:left + width]
+    check(len(row) == width, f"the dialog's picture is too small for the bar: {len(row)} pixels")
+    # The highlight is a saturated blue; the groove and the frame are grey
+    # or white.
+    filled = sum(1 for r, g, b in row if b - r > 60)
+    steps = filled * 20 / width
+    check(abs(steps - round(steps)) <= 0.4, f"the bar's fill ({filled} of {width} pixels) is not a whole "
+          f"number of twentieths")
+    return round(steps)
+
+
+def the_bar_on_screen_fills_by_one_twentieth_per_step(session):
+    main = session.main_window()
+    session.click_start(main)
+    clicked = time.monotonic()
+    dialog = session.dialog()
+    path = os.path.join(session.desktop.scratch, "dialog.png")
+
+    first = poll("the bar's fill on screen", lambda: bar_steps_on_screen(session, dialog, path), RUN_AT_MOST)
+    taken = time.monotonic() - clicked
+    # Step n comes no sooner than (n - 1) pauses of 500 ms after Start.
+    check(first <= 1 + taken / 0.5, f"the bar shows {first} of 20 steps {taken:.1f} s after Start")
+    check(first < 20 or taken >= 9.5, "the bar shows the whole run before its time")
+    second = poll("the bar's fill growing on screen",
+                  lambda: (lambda steps: steps if steps > first else None)(bar_steps_on_screen(session, dialog, path)),
+                  RUN_AT_MOST)
+    check(second <= 20, f"the bar shows {second} of 20 steps")
+    session.click_cancel(dialog)
+    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
+
+
+def the_dialog_reopens_where_the_user_moved_it(session):
+    main = session.main_window()
+    session.click_start(main)
+    dialog = session.dialog()
+
+    def centred():
+        (dx, dy), (mx, my) = centre(dialog.frame()), centre(main.frame())
+        return abs(dx - mx) <= 5 and abs(dy - my) <= 5
+    poll("the dialog centred over the main window", centred)
+
+    # Moved by the user, through the window manager, far from the centre.
+    session.desktop.run("xdotool", "windowmove", dialog.id, "40", "480")
+    readings = []
+
+    def settled():
+        readings.append(dialog.frame())
+        x, y = readings[-1][:2]
+        return len(readings) >= 2 and readings[-1] == readings[-2] and abs(x - 40) <= 10 and abs(y - 480) <= 40
+    poll("the dialog at the place it was moved to", settled)
+    moved = readings[-1]
+
+    session.click_cancel(dialog)
+    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    again = session.start_when_usable(main, RUN_AT_MOST)
+    try:
+        poll("the dialog reopening where it was moved to", lambda: again.frame() == moved)
+    except desktop.Failure:
+        raise desktop.Failure(f"the dialog reopened at {again.frame()}, not where it was moved to: {moved}") from None
+    stays("the dialog staying where it was moved to", lambda: again.frame() == moved, duration=1)
+    session.click_cancel(again)
+    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
+
+
 if __name__ == "__main__":
     desktop.main({function.__name__: function for function in (
         startup_shows_the_main_window_and_closing_it_ends_the_program,
@@ -129,4 +240,7 @@ if __name__ == "__main__":
         the_dialogs_close_box_works_as_cancel,
         the_main_window_cannot_be_closed_during_a_run,
         the_keyboard_alone_starts_cancels_and_quits,
+        the_windows_carry_their_titles_and_their_designed_sizes,
+        the_bar_on_screen_fills_by_one_twentieth_per_step,
+        the_dialog_reopens_where_the_user_moved_it,
     )})
