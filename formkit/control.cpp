@@ -63,6 +63,8 @@ void TControl::ReadProperty(const TFormProperty &property, const TFormLoader &lo
         Visible = loader.Boolean(property);
     else if (property.Name == u"Enabled")
         Enabled = loader.Boolean(property);
+    else if (property.Name == u"AccessibleName")
+        m_widget->setAccessibleName(loader.String(property)); // what a screen reader calls the control
     else
         loader.UnknownProperty(property, *this);
 }

@@ -75,7 +75,11 @@ def assistive_technologies_can_follow_and_drive_a_run(session):
 
     bar = find(dialog, "progress bar")
     check(bar is not None, "no progress bar in the dialog")
+    # A screen reader announces the bar by a name that stays put; how far
+    # the run is comes through the value, not through the name.
+    check(bar.name == "Search progress", f"the bar is called '{bar.name}', not 'Search progress'")
     value = bar.queryValue()
+    named_at = value.currentValue
     check((value.minimumValue, value.maximumValue) == (0, 20), f"the bar's range is not 0 to 20: "
           f"{value.minimumValue} to {value.maximumValue}")
 
@@ -88,6 +92,9 @@ def assistive_technologies_can_follow_and_drive_a_run(session):
         return before == after >= 3 and shown == [int(after) * 5]
     poll("the bar at step 3 or later with the percentage that goes with it", percentage_and_bar_agree,
          RUN_AT_MOST)
+
+    poll("the bar's value moving on", lambda: value.currentValue > named_at, RUN_AT_MOST)
+    check(bar.name == "Search progress", f"the bar's name changed with its value to '{bar.name}'")
 
     # A progress bar only shows progress: setting it changes nothing.
     reached = value.currentValue

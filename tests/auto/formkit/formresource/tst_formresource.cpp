@@ -204,6 +204,8 @@ void tst_FormResource::aBrokenResourceIsRefusedWithWhereAndWhat_data()
                                      << "TSAMPLEFORM, line 3: layouts are drawn at 96 pixels per inch";
     QTest::newRow("unknown handler") << inButton("OnMouseOver: Button1Click")
                                      << "TSAMPLEFORM, line 8: a TButton has no property 'OnMouseOver'";
+    QTest::newRow("name of the wrong kind") << inButton("AccessibleName: 5")
+                                            << "TSAMPLEFORM, line 8: AccessibleName takes a string, not a number";
     QTest::newRow("handler not published") << sampleResource().replace("OnClick: Button1Click", "OnClick: Button2Click")
                                            << "TSAMPLEFORM, line 7: TSampleForm has no handler 'Button2Click'";
     QTest::newRow("handler of another kind") << sampleResource().replace("OnClick: Button1Click", "OnClick: FormClose")
