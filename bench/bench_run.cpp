@@ -130,11 +130,23 @@ double measureSpinningRunCpu(ProgramDriver &driver)
     return cpu;
 }
 
+// The dialog that the bare updates go to. Only the GUI thread touches it:
+// the calls that the bare worker hands over carry nothing, as the
+// synchronizer's do, so that the order between the threads rests on locks
+// that a thread checker sees.
+BareDialog *bareDialogOnScreen = nullptr;
+
+void showNextBareStep()
+{
+    bareDialogOnScreen->ShowNextStep();
+}
+
 // The floor of one update: a thread of bare Qt hands the same label-and-bar
 // update to the GUI thread by a blocking queued call, paced like the worker
 // so that each update finds the machine as idle as the worker's does.
 Samples measureBareUpdates(BareDialog &dialog, XWindowWatcher &watcher, int steps)
 {
+    bareDialogOnScreen = &dialog;
     dialog.Reset(steps);
     const BenchClock::time_point shownAfter = BenchClock::now();
     dialog.Window()->show();
@@ -148,9 +160,7 @@ Samples measureBareUpdates(BareDialog &dialog, XWindowWatcher &watcher, int step
     std::thread worker([&] {
         for (int count = 0; count < steps; ++count) {
             const BenchClock::time_point called = BenchClock::now();
-            QMetaObject::invokeMethod(
-                dialog.Window(), [&dialog, count, steps] { dialog.ShowStep(count, steps); },
-                Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &showNextBareStep, Qt::BlockingQueuedConnection);
             costs.Add(Milliseconds(BenchClock::now() - called));
             std::this_thread::sleep_for(std::chrono::milliseconds(TWaitThread::StepInterval));
         }
@@ -230,12 +240,12 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &loadedRuns, co
 void benchmark(ProgramDriver &driver, XWindowWatcher &watcher, const BenchOptions &options)
 {
     warmUp(driver);
-    BareDialog bareDialog;
+    BareDialog dialog;
     std::vector<Run> runs;
     Samples bareUpdates;
     for (int i = 0; i < options.Count(4, 1); ++i) {
         runs.push_back(measureRun(driver));
-        bareUpdates.Append(measureBareUpdates(bareDialog, watcher, options.Count(10, 3)));
+        bareUpdates.Append(measureBareUpdates(dialog, watcher, options.Count(10, 3)));
     }
     Samples spinningCpu;
     for (int i = 0; i < options.Count(2, 1); ++i)

@@ -31,13 +31,16 @@ BareDialog::BareDialog()
 
 void BareDialog::Reset(int steps)
 {
+    m_steps = steps;
+    m_count = 0;
     m_bar->setRange(0, steps);
     m_bar->setValue(0);
 }
 
-void BareDialog::ShowStep(int count, int steps)
+void BareDialog::ShowNextStep()
 {
-    m_percent->setText(QStringLiteral("(%1%)").arg((count + 1) * 100 / steps));
+    ++m_count;
+    m_percent->setText(QStringLiteral("(%1%)").arg(m_count * 100 / m_steps));
     m_percent->adjustSize();
     m_bar->setValue(m_bar->value() + 1);
     m_bar->repaint();

@@ -19,11 +19,14 @@ public:
     // Empties the bar for a run of the given number of steps.
     void Reset(int steps);
 
-    // One step's update, as the worker's is: the percentage rewritten and
-    // the label sized to it, the bar advanced one step and repainted at once.
-    void ShowStep(int count, int steps);
+    // The next step's update, as the worker's is: the percentage rewritten
+    // and the label sized to it, the bar advanced one step and repainted at
+    // once.
+    void ShowNextStep();
 
 private:
+    int m_steps = 20;
+    int m_count = 0;
     QWidget m_window;
     QLabel *m_percent; // owned by the window, as are all its controls
     QProgressBar *m_bar;
