@@ -283,10 +283,11 @@ class Session:
     """What a scenario gets: the desktop, the program on it and the form
     layouts, all set up and torn down around it."""
 
-    def __init__(self, desktop, program, forms):
+    def __init__(self, desktop, program, forms, pictures=None):
         self.desktop = desktop
         self.program = program
         self.forms = forms
+        self.pictures = pictures  # where a test keeps the pictures it shows, passing or not
 
     def main_window(self):
         return self.desktop.window("MainForm", STARTUP_TIMEOUT, self.program.running)
@@ -328,7 +329,7 @@ def poll_briefly(probe, duration=1.0):
     return probe()
 
 
-def main(scenarios, program_env=None):
+def main(scenarios, program_env=None, screen="1024x768x24"):
     """Runs the scenario named on the command line in a session of its own."""
     parser = argparse.ArgumentParser()
     parser.add_argument("scenario", choices=sorted(scenarios))
@@ -339,14 +340,15 @@ def main(scenarios, program_env=None):
 
     processes = Processes()
     scratch = tempfile.mkdtemp(prefix=f"waitform-e2e-{args.scenario}-")
-    desktop = Desktop(processes, scratch)
+    desktop = Desktop(processes, scratch, screen)
     program = Program(processes, desktop, args.program, os.path.join(scratch, "program.log"), program_env)
     forms = {name: FormLayout(os.path.join(args.forms, name + ".form")) for name in ("TMAINFORM", "TWAITFORM")}
     failed = False
     try:
         desktop.start()
         program.start()
-        scenarios[args.scenario](Session(desktop, program, forms))
+        pictures = os.path.join(os.path.dirname(os.path.abspath(args.artifacts)), "e2e-pictures")
+        scenarios[args.scenario](Session(desktop, program, forms, pictures))
     except Exception:
         failed = True
         traceback.print_exc()

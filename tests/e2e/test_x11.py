@@ -161,11 +161,11 @@ def row_of_pixels(session, window, y, path):
     return [pixels[x] for x in sorted(pixels)]
 
 
-def bar_steps_on_screen(session, dialog, path):
+def bar_steps_on_screen(session, dialog, path, scale=1):
     """How many twentieths of the bar are filled with the highlight colour
-    in a picture of the dialog, read along a row through the bar's middle."""
-    bar = session.forms["TWAITFORM"].bounds("ProgressBar1")
-    left, top, width, height = bar
+    in a picture of the dialog, read along a row through the bar's middle;
+    scale is the density the program runs at."""
+    left, top, width, height = (scale * n for n in session.forms["TWAITFORM"].bounds("ProgressBar1"))
     row = row_of_pixels(session, dialog, top + height // 2, path)[left:left + width]
     check(len(row) == width, f"the dialog's picture is too small for the bar: {len(row)} pixels")
     # The highlight is a saturated blue; the groove and the frame are grey
@@ -206,7 +206,11 @@ def the_dialog_reopens_where_the_user_moved_it(session):
     def centred():
         (dx, dy), (mx, my) = centre(dialog.frame()), centre(main.frame())
         return abs(dx - mx) <= 5 and abs(dy - my) <= 5
-    poll("the dialog centred over the main window", centred)
+    try:
+        poll("the dialog centred over the main window", centred)
+    except desktop.Failure:
+        raise desktop.Failure(f"the dialog is not centred over the main window: {dialog.frame()} over "
+                              f"{main.frame()}") from None
 
     # Moved by the user, through the window manager, far from the centre.
     session.desktop.run("xdotool", "windowmove", dialog.id, "40", "480")
