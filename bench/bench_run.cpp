@@ -47,6 +47,7 @@ struct Run
     double DurationMs = 0;
     double ClickToFirstPauseMs = 0; // the Start command, the worker's start and its first update
     double LastWakeToEnabledMs = 0; // the completion step
+    double ClickToFirstStepMs = 0;  // until the bar shows the first step
     Samples WaitErrorsMs;
     Samples UpdatesMs;
 };
@@ -102,6 +103,8 @@ Run measureRun(ProgramDriver &driver)
                                  + std::to_string(pauses.size()));
     run.ClickToFirstPauseMs = Milliseconds(pauses.front().Start - clicked);
     run.LastWakeToEnabledMs = Milliseconds(done - pauses.back().Wake);
+    if (!driver.Steps().empty())
+        run.ClickToFirstStepMs = Milliseconds(driver.Steps().front().At - clicked);
     for (std::size_t i = 0; i < pauses.size(); ++i) {
         run.WaitErrorsMs.Add(Milliseconds(pauses[i].Wake - pauses[i].Start) - StepIntervalMs);
         // The worker's wake to the next pause's start is its next update.
@@ -192,7 +195,8 @@ void warmUp(ProgramDriver &driver)
 void report(const std::vector<Run> &runs, const std::vector<Run> &loadedRuns, const Samples &spinningCpu,
             const Samples &bareUpdates)
 {
-    Samples cpu, cpuShare, waitErrors, loadedWaitErrors, updates, durations, beyond, starts, overshoots, completions;
+    Samples cpu, cpuShare, waitErrors, loadedWaitErrors, updates, durations, beyond, starts, overshoots, completions,
+        firstSteps;
     for (const Run &run : runs) {
         cpu.Add(run.CpuSeconds);
         cpuShare.Add(run.CpuSeconds / spinningCpu.Median() * 100);
@@ -207,6 +211,7 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &loadedRuns, co
         starts.Add(run.ClickToFirstPauseMs - run.UpdatesMs.Median());
         overshoots.Add(run.WaitErrorsMs.Sum());
         completions.Add(run.LastWakeToEnabledMs);
+        firstSteps.Add(run.ClickToFirstStepMs);
     }
     for (const Run &run : loadedRuns)
         loadedWaitErrors.Append(run.WaitErrorsMs);
@@ -234,6 +239,8 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &loadedRuns, co
     PrintRow({"    of it: the 20 pacing waits beyond 500 ms", overshoots, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
     PrintRow({"    of it: last wake to main window enabled", completions, Units::Milliseconds, "", std::nullopt,
+              std::nullopt});
+    PrintRow({"  Start click to the bar's first step", firstSteps, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
 }
 

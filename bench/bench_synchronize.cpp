@@ -1,11 +1,10 @@
 // What an empty Synchronize costs the worker: from the call until it
 // returns, the GUI thread woken, the call run and the worker woken again,
-// beside a blocking queued call of bare Qt made the same way in the same
-// run, in alternating blocks so that both see the same machine.
+// beside an empty blocking queued call of bare Qt made from the same thread,
+// the two turn about.
 
-#include "emptycallthread.h"
+#include "roundtripthread.h"
 
-#include "support/benchclock.h"
 #include "support/guiwait.h"
 #include "support/options.h"
 #include "support/report.h"
@@ -18,58 +17,28 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto PauseBetweenCalls = 1000us;
-constexpr int CallsPerBlock = 50;
-
-Samples measureSynchronize(int calls)
-{
-    std::atomic<bool> finished{false};
-    const auto thread = std::make_unique<TEmptyCallThread>(calls, PauseBetweenCalls, [&finished] {
-        finished = true;
-        GuiWait::Poke();
-    });
-    thread->Resume();
-    if (!GuiWait::Until([&] { return finished.load(); }, 30s))
-        throw std::runtime_error("the synchronized calls did not finish");
-    return thread->RoundTripsUs();
-}
-
-Samples measureBareQt(QObject &receiver, int calls)
-{
-    Samples roundTrips;
-    std::atomic<bool> finished{false};
-    std::thread thread([&] {
-        for (int i = 0; i < calls; ++i) {
-            const BenchClock::time_point called = BenchClock::now();
-            QMetaObject::invokeMethod(&receiver, [] {}, Qt::BlockingQueuedConnection);
-            roundTrips.Add(Milliseconds(BenchClock::now() - called) * 1000);
-            std::this_thread::sleep_for(PauseBetweenCalls);
-        }
-        finished = true;
-        GuiWait::Poke();
-    });
-    GuiWait::Until([&] { return finished.load(); }, 30s);
-    thread.join();
-    return roundTrips;
-}
+constexpr auto PauseBeforeCall = 1000us;
 
 void benchmark(const BenchOptions &options)
 {
     QObject receiver;
-    measureSynchronize(CallsPerBlock);
-    measureBareQt(receiver, CallsPerBlock);
+    std::atomic<bool> finished{false};
+    const auto thread = std::make_unique<TRoundTripThread>(options.Count(400, 50), PauseBeforeCall, receiver,
+                                                           [&finished] {
+                                                               finished = true;
+                                                               GuiWait::Poke();
+                                                           });
+    thread->Resume();
+    if (!GuiWait::Until([&] { return finished.load(); }, 60s))
+        throw std::runtime_error("the calls did not finish");
 
-    Samples synchronize, bare;
-    for (int block = 0; block < options.Count(8, 1); ++block) {
-        synchronize.Append(measureSynchronize(CallsPerBlock));
-        bare.Append(measureBareQt(receiver, CallsPerBlock));
-    }
+    const Samples &synchronize = thread->SynchronizeUs();
+    const Samples &bare = thread->BareQtUs();
     const double ratio = synchronize.Median() / bare.Median();
     PrintRow({"empty Synchronize round trip from the worker", synchronize, Units::Microseconds, "<= 1.2x floor",
               ratio, ratio <= 1.2});
