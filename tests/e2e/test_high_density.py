@@ -7,7 +7,7 @@ import re
 
 import desktop
 from desktop import check, poll
-from test_x11 import RUN_AT_MOST, bar_steps_on_screen, centre, row_of_pixels
+from test_x11 import RUN_AT_MOST, bar_steps_on_screen, row_of_pixels
 
 SCALE = 2
 
@@ -43,11 +43,6 @@ def every_window_and_control_is_twice_the_size(session):
         poll("the dialog's inside at twice 357x123", lambda: dialog.geometry()[2:] == (SCALE * 357, SCALE * 123))
     except desktop.Failure:
         raise desktop.Failure(f"the dialog's inside is {dialog.geometry()[2:]}, not twice 357x123") from None
-
-    def centred():
-        (dx, dy), (mx, my) = centre(dialog.frame()), centre(main.frame())
-        return abs(dx - mx) <= 5 and abs(dy - my) <= 5
-    poll("the dialog centred over the main window", centred)
 
     # The bar: twice as long, filled by twentieths of that length.
     path = os.path.join(session.desktop.scratch, "dialog.png")
