@@ -5,22 +5,11 @@
 
 TControl::TControl(TComponent *AOwner, QWidget *widget)
     : TComponent(AOwner),
-      Left([this] { return BoundsRect().left(); },
-           [this](int left) { SetBoundsRect(BoundsRect().translated(left - BoundsRect().left(), 0)); }),
-      Top([this] { return BoundsRect().top(); },
-          [this](int top) { SetBoundsRect(BoundsRect().translated(0, top - BoundsRect().top())); }),
-      Width([this] { return BoundsRect().width(); },
-            [this](int width) {
-                QRect bounds = BoundsRect();
-                bounds.setWidth(width);
-                SetBoundsRect(bounds);
-            }),
+      Left([this] { return BoundsRect().left(); }, [this](int left) { ChangeBounds(&QRect::moveLeft, left); }),
+      Top([this] { return BoundsRect().top(); }, [this](int top) { ChangeBounds(&QRect::moveTop, top); }),
+      Width([this] { return BoundsRect().width(); }, [this](int width) { ChangeBounds(&QRect::setWidth, width); }),
       Height([this] { return BoundsRect().height(); },
-             [this](int height) {
-                 QRect bounds = BoundsRect();
-                 bounds.setHeight(height);
-                 SetBoundsRect(bounds);
-             }),
+             [this](int height) { ChangeBounds(&QRect::setHeight, height); }),
       Enabled([this] { return !m_widget->testAttribute(Qt::WA_ForceDisabled); },
               [this](bool enabled) { SetEnabled(enabled); }),
       Visible([this] { return m_visible.load(); }, [this](bool visible) { SetVisible(visible); }),
@@ -67,6 +56,14 @@ void TControl::ReadProperty(const TFormProperty &property, const TFormLoader &lo
         m_widget->setAccessibleName(loader.String(property)); // what a screen reader calls the control
     else
         loader.UnknownProperty(property, *this);
+}
+
+// One side of the bounds changes; the others stay as they are.
+void TControl::ChangeBounds(void (QRect::*change)(int), int value)
+{
+    QRect bounds = BoundsRect();
+    (bounds.*change)(value);
+    SetBoundsRect(bounds);
 }
 
 QRect TControl::BoundsRect() const

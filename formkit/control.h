@@ -62,6 +62,8 @@ protected:
     void StoreVisible(bool visible);
 
 private:
+    void ChangeBounds(void (QRect::*change)(int), int value);
+
     QPointer<QWidget> m_widget;
     TWinControl *m_parent = nullptr;
 

@@ -20,6 +20,19 @@ def centre(rectangle):
     return (x + width / 2, y + height / 2)
 
 
+def wait_until_centred(dialog, main):
+    # The frame around the dialog is known only once it is on screen, and
+    # the program corrects the dialog's place when it is.
+    def centred():
+        (dx, dy), (mx, my) = centre(dialog.frame()), centre(main.frame())
+        return abs(dx - mx) <= 5 and abs(dy - my) <= 5
+    try:
+        poll("the dialog centred over the main window", centred)
+    except desktop.Failure:
+        raise desktop.Failure(f"the dialog is not centred over the main window: {dialog.frame()} over "
+                              f"{main.frame()}") from None
+
+
 def startup_shows_the_main_window_and_closing_it_ends_the_program(session):
     main = session.main_window()
     check(not session.dialog_shown(), "the dialog is on screen before Start")
@@ -37,16 +50,7 @@ def a_run_closes_the_dialog_by_itself_and_start_works_again(session):
     check("_NET_WM_WINDOW_TYPE_DIALOG" in dialog.property("_NET_WM_WINDOW_TYPE"), "the dialog is not a dialog")
     transient_for = re.findall(r"0x[0-9a-f]+", dialog.property("WM_TRANSIENT_FOR"))
     check([int(w, 16) for w in transient_for] == [int(main.id)], "the dialog does not belong to the main window")
-    # The frame around the dialog is known only once it is on screen, and
-    # the program corrects the dialog's place when it is.
-    def centred():
-        (dx, dy), (mx, my) = centre(dialog.frame()), centre(main.frame())
-        return abs(dx - mx) <= 5 and abs(dy - my) <= 5
-    try:
-        poll("the dialog centred over the main window", centred)
-    except desktop.Failure:
-        raise desktop.Failure(f"the dialog is not centred over the main window: {dialog.frame()} over "
-                              f"{main.frame()}") from None
+    wait_until_centred(dialog, main)
     placed = dialog.frame()
 
     poll("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
@@ -202,15 +206,7 @@ def the_dialog_reopens_where_the_user_moved_it(session):
     main = session.main_window()
     session.click_start(main)
     dialog = session.dialog()
-
-    def centred():
-        (dx, dy), (mx, my) = centre(dialog.frame()), centre(main.frame())
-        return abs(dx - mx) <= 5 and abs(dy - my) <= 5
-    try:
-        poll("the dialog centred over the main window", centred)
-    except desktop.Failure:
-        raise desktop.Failure(f"the dialog is not centred over the main window: {dialog.frame()} over "
-                              f"{main.frame()}") from None
+    wait_until_centred(dialog, main)
 
     # Moved by the user, through the window manager, far from the centre.
     session.desktop.run("xdotool", "windowmove", dialog.id, "40", "480")
