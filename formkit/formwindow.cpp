@@ -3,6 +3,7 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QWindow>
 
 namespace {
@@ -62,6 +63,19 @@ void TFormWindow::closeEvent(QCloseEvent *event)
     // window behind its back.
     event->ignore();
     m_form.CloseRequested();
+}
+
+void TFormWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape dismisses a dialog as its close box does, which is what every
+    // dialog on the desktop has taught its users; a main window keeps it
+    // for its controls. The key reaches the window only when the focused
+    // control has no use for it.
+    if (windowType() == Qt::Dialog && event->matches(QKeySequence::Cancel)) {
+        m_form.CloseRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFormWindow::CheckFrame()

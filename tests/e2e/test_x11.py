@@ -101,6 +101,9 @@ def the_main_window_cannot_be_closed_during_a_run(session):
 def the_keyboard_alone_starts_cancels_and_quits(session):
     main = session.main_window()
     main.focus()
+    session.desktop.key("Escape")  # a main window is not dismissed
+    stays("the program ends or opens the dialog on Escape in the main window",
+          lambda: session.program.running() and not session.dialog_shown(), duration=1)
     session.desktop.key("space")
     session.dialog().focus()
     session.desktop.key("Return")  # Cancel has the dialog's focus
@@ -108,11 +111,17 @@ def the_keyboard_alone_starts_cancels_and_quits(session):
 
     # The main window has the keyboard again, and once the cancelled run has
     # finished Start has its focus again: a key starts the next run. Until
-    # then the main window takes no keys.
+    # then the main window takes no keys, Escape included.
     def started():
         check(session.desktop.focused_window() == main.id, "the main window lost the keyboard focus")
-        session.desktop.key("space")
+        session.desktop.key("Escape", "space")
+        check(session.program.running(), "the program ended on Escape in the main window")
         return desktop.poll_briefly(session.dialog_shown, 3)
+    poll("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
+    session.dialog().focus()
+    session.desktop.key("Escape")  # as Cancel
+    poll("the dialog hiding on Escape", lambda: not session.dialog_shown())
+
     poll("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
     session.dialog().focus()
     session.desktop.key("alt+F4")  # the close box, from the keyboard

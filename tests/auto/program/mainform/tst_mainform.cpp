@@ -35,6 +35,26 @@ void clickCloseBox(TForm *form)
     QCoreApplication::sendEvent(form->Widget()->windowHandle(), &close);
 }
 
+// The ways a user dismisses the dialog during a run, all of which take the
+// dialog's own close route.
+enum class Dismissal { CancelButton, CloseBox, EscapeKey };
+
+void dismissDialog(Dismissal how)
+{
+    switch (how) {
+    case Dismissal::CancelButton:
+        ProgramFixture::ClickCancel();
+        break;
+    case Dismissal::CloseBox:
+        clickCloseBox(WaitForm);
+        break;
+    case Dismissal::EscapeKey:
+        // On the focused Cancel button, which has no use for the key.
+        QTest::keyClick(WaitForm->Button1->Widget(), Qt::Key_Escape);
+        break;
+    }
+}
+
 QStringList expectedLabels(int from, int to)
 {
     QStringList labels;
@@ -53,6 +73,8 @@ QList<int> range(int from, int to)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Dismissal)
+
 class tst_MainForm : public QObject
 {
     Q_OBJECT
@@ -68,6 +90,7 @@ private slots:
     void cancelHidesTheDialogAndTheRestRunsBackToBack();
     void aSecondRunRestartsTheBarWhereTheDialogWasLeft();
     void theDisabledMainWindowIgnoresClicksKeysAndItsCloseBox();
+    void escapeInTheIdleMainWindowDoesNothing();
     void closingTheIdleMainWindowEndsTheProgram();
     void startWithoutAWorkerReturnsToIdleAndSaysWhy();
 };
@@ -147,23 +170,21 @@ void tst_MainForm::aRunStepsEveryHalfSecondThenGivesTheMainWindowBack()
 
 void tst_MainForm::cancelHidesTheDialogAndTheRestRunsBackToBack_data()
 {
-    QTest::addColumn<bool>("byCloseBox");
-    QTest::newRow("Cancel button") << false;
-    QTest::newRow("dialog's close box") << true;
+    QTest::addColumn<Dismissal>("how");
+    QTest::newRow("Cancel button") << Dismissal::CancelButton;
+    QTest::newRow("dialog's close box") << Dismissal::CloseBox;
+    QTest::newRow("Escape in the dialog") << Dismissal::EscapeKey;
 }
 
 void tst_MainForm::cancelHidesTheDialogAndTheRestRunsBackToBack()
 {
-    QFETCH(bool, byCloseBox);
+    QFETCH(Dismissal, how);
     const auto recorder = recordProgress();
     ProgramFixture::ClickStart();
     QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(15%)"));
 
     const qint64 cancelledAt = recorder->ElapsedMs();
-    if (byCloseBox)
-        clickCloseBox(WaitForm);
-    else
-        ProgramFixture::ClickCancel();
+    dismissDialog(how);
 
     QVERIFY(!WaitForm->Visible);
     QVERIFY(MainForm->Visible);
@@ -208,6 +229,7 @@ void tst_MainForm::theDisabledMainWindowIgnoresClicksKeysAndItsCloseBox()
     ProgramFixture::ClickStart();
     QTest::keyClick(MainForm->Button1->Widget(), Qt::Key_Space);
     QTest::keyClick(MainForm->Button1->Widget(), Qt::Key_Return);
+    QTest::keyClick(MainForm->Button1->Widget(), Qt::Key_Escape);
     clickCloseBox(MainForm);
     QTest::qWait(50);
 
@@ -216,6 +238,18 @@ void tst_MainForm::theDisabledMainWindowIgnoresClicksKeysAndItsCloseBox()
     QVERIFY(WaitForm->Visible);
     QCOMPARE(WaitForm->ProgressBar1->Position.Value(), 1);
     ProgramFixture::ClickCancel();
+}
+
+void tst_MainForm::escapeInTheIdleMainWindowDoesNothing()
+{
+    QVERIFY(QTest::qWaitForWindowExposed(MainForm->Widget()));
+    QTest::keyClick(MainForm->Button1->Widget(), Qt::Key_Escape);
+    QTest::keyClick(MainForm->Widget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    QVERIFY(MainForm->Visible);
+    QVERIFY(!WaitForm->Visible);
+    QVERIFY(ProgramFixture::IsIdle());
 }
 
 void tst_MainForm::closingTheIdleMainWindowEndsTheProgram()
