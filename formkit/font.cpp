@@ -5,8 +5,13 @@
 
 namespace {
 
-// Faces tried first for a character set, best first; any other installed
-// proportional face of that set follows.
+// Faces to draw a character set with when the stored face is not installed
+// here, best first. They are only named, not looked up: listing the font
+// database asks fontconfig about every installed family, which costs more
+// than the rest of a form's start-up. Qt tries the stored face first and
+// then these in order, resolving them only when it first draws text; a
+// machine with none of them falls back on fontconfig's own choice for the
+// text.
 QStringList preferredFaces(QFontDatabase::WritingSystem system)
 {
     if (system == QFontDatabase::Japanese)
@@ -15,20 +20,12 @@ QStringList preferredFaces(QFontDatabase::WritingSystem system)
     return {};
 }
 
-void substituteIfMissing(const QString &face, QFontDatabase::WritingSystem system)
+void substitutePreferredFaces(const QString &face, QFontDatabase::WritingSystem system)
 {
-    if (face.isEmpty() || QFontDatabase::hasFamily(face) || !QFont::substitutes(face).isEmpty())
+    if (face.isEmpty() || !QFont::substitutes(face).isEmpty())
         return;
-    const QStringList installed = QFontDatabase::families(system);
-    QStringList substitutes;
-    for (const QString &preferred : preferredFaces(system)) {
-        if (installed.contains(preferred))
-            substitutes.append(preferred);
-    }
-    for (const QString &family : installed) {
-        if (!substitutes.contains(family) && !QFontDatabase::isFixedPitch(family))
-            substitutes.append(family);
-    }
+    QStringList substitutes = preferredFaces(system);
+    substitutes.removeAll(face);
     if (!substitutes.isEmpty())
         QFont::insertSubstitutions(face, substitutes);
 }
@@ -66,8 +63,11 @@ void TFont::ReadProperty(const QString &part, const TFormProperty &property, con
 
 QFont TFont::ToQFont() const
 {
-    substituteIfMissing(m_name, m_writingSystem);
+    substitutePreferredFaces(m_name, m_writingSystem);
     QFont font(m_name);
+    // Where no named face is installed, a proportional face of the desktop's
+    // choosing rather than whatever comes first.
+    font.setStyleHint(QFont::SansSerif);
     // A negative height is the height of the characters themselves, which is
     // what Qt's pixel size measures; a positive one includes the line's
     // leading, about a fifth more.

@@ -11,9 +11,9 @@ struct TFormProperty;
 
 // A form's font as its resource describes it: a face name, a character
 // height in pixels, a style and a character set. A face that this machine
-// does not have is replaced, through Qt's font substitution, by an installed
-// proportional face that covers the same character set, so that a layout
-// made for one desktop's fonts keeps its look on another.
+// does not have is replaced, through Qt's font substitution, by a known
+// proportional face of the same character set, so that a layout made for
+// one desktop's fonts keeps its look on another.
 class TFont
 {
 public:
