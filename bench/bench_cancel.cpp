@@ -1,12 +1,16 @@
 // How fast Cancel answers, and whether runs leave memory behind: from the
 // Cancel click until the dialog is gone from the screen, and until the main
 // window is enabled again once the remaining updates have run back to back;
-// and the resident memory before and after a long series of Start/Cancel
-// cycles.
+// each beside the same click on the dialog of a run on bare Qt
+// (bench/baseline/barerun.*) under the same window manager, the two turn
+// about; and the resident memory before and after a long series of
+// Start/Cancel cycles.
 //
 // Everything runs through the real program: its forms, its worker, clicks
 // through the X server, the dialog's unmapping as the server reports it.
 
+#include "baseline/barerun.h"
+#include "support/enabledchangelog.h"
 #include "support/guiwait.h"
 #include "support/mousereleaselog.h"
 #include "support/options.h"
@@ -20,6 +24,8 @@
 
 #include "formkit/application.h"
 
+#include <QProgressBar>
+
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -31,17 +37,42 @@ using namespace std::chrono_literals;
 
 struct Cycle
 {
-    double HiddenMs;
-    double EnabledMs;
+    double HiddenMs = 0;
+    double EnabledMs = 0;
     // Where the time to hidden goes: the click's way through the server to
-    // the program, the program's work until it unmaps the dialog's window,
-    // and the window manager's until it takes the frame away.
-    double ReleaseSeenMs;
-    double UnmappedMs;
+    // the dialog, the dialog's work until it unmaps its window, and the
+    // window manager's until it takes the frame away.
+    double ReleaseSeenMs = 0;
+    double UnmappedMs = 0;
+    // Of the time to enabled: the remaining updates, back to back (the bare
+    // run's only).
+    double RemainingUpdatesMs = 0;
 };
 
-// Start, then Cancel at some moment of the first pause, the way a user
-// changes their mind; then waits until the program is idle again.
+std::optional<BenchClock::time_point> changeOf(const XWindowWatcher &watcher, QWidget *window,
+                                               XWindowWatcher::Seen what, BenchClock::time_point after)
+{
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    if (!id)
+        return std::nullopt;
+    const auto change = watcher.FirstChange(id, what, after);
+    return change ? std::optional(change->At) : std::nullopt;
+}
+
+double since(BenchClock::time_point from, std::optional<BenchClock::time_point> at)
+{
+    return at ? Milliseconds(*at - from) : 0.0;
+}
+
+// Cancel at some moment of the first pause, the way a user changes their
+// mind.
+void waitBeforeCancel(std::mt19937 &random)
+{
+    std::uniform_int_distribution<int> delayMs(0, 40);
+    GuiWait::For(std::chrono::milliseconds(delayMs(random)));
+}
+
+// Start, then Cancel, on the program; then waits until it is idle again.
 Cycle runCycle(ProgramDriver &driver, MouseReleaseLog &cancelReleases, std::mt19937 &random)
 {
     driver.ClearLog();
@@ -49,59 +80,160 @@ Cycle runCycle(ProgramDriver &driver, MouseReleaseLog &cancelReleases, std::mt19
     const BenchClock::time_point started = driver.ClickStart();
     if (!GuiWait::Until([&] { return driver.DialogShownAfter(started) && driver.StepsAfter(started) > 0; }, 5s))
         throw std::runtime_error("Start did not bring up the dialog");
-    std::uniform_int_distribution<int> delayMs(0, 40);
-    GuiWait::For(std::chrono::milliseconds(delayMs(random)));
+    waitBeforeCancel(random);
 
     const BenchClock::time_point cancelled = driver.ClickCancel();
     if (!GuiWait::Until([&] { return driver.DialogHiddenAfter(cancelled) && driver.MainEnabledAfter(cancelled); },
                         5s))
         throw std::runtime_error("Cancel did not hide the dialog and give the main window back");
-    const auto since = [cancelled](std::optional<BenchClock::time_point> at) {
-        return at ? Milliseconds(*at - cancelled) : 0.0;
-    };
-    const Cycle cycle{since(driver.DialogHiddenAfter(cancelled)), since(driver.MainEnabledAfter(cancelled)),
-                      since(cancelReleases.First(cancelled)), since(driver.DialogUnmappedAfter(cancelled))};
+    Cycle cycle;
+    cycle.HiddenMs = since(cancelled, driver.DialogHiddenAfter(cancelled));
+    cycle.EnabledMs = since(cancelled, driver.MainEnabledAfter(cancelled));
+    cycle.ReleaseSeenMs = since(cancelled, cancelReleases.First(cancelled));
+    cycle.UnmappedMs = since(cancelled, driver.DialogUnmappedAfter(cancelled));
     if (!driver.WaitUntilIdle(5s))
         throw std::runtime_error("a cancelled run's worker did not end");
     return cycle;
 }
 
-void benchmark(ProgramDriver &driver, const BenchOptions &options)
+// The same cycle on the bare run, seen the same way.
+class BareCycles
+{
+public:
+    BareCycles(ProgramDriver &driver, XWindowWatcher &watcher)
+        : m_driver(driver), m_watcher(watcher), m_enabled(m_run.MainWindow()), m_releases(m_run.CancelButton())
+    {
+        QObject::connect(m_run.Bar(), &QProgressBar::valueChanged, m_run.MainWindow(), [this](int position) {
+            if (position > 0)
+                m_stepped = true;
+        });
+        GuiWait::For(300ms);
+    }
+
+    Cycle Run(std::mt19937 &random)
+    {
+        m_enabled.Clear();
+        m_releases.Clear();
+        m_stepped = false;
+        const BenchClock::time_point started = m_driver.Click(m_run.StartButton());
+        if (!GuiWait::Until([&] { return m_stepped && Change(XWindowWatcher::Seen::Shown, started); }, 5s))
+            throw std::runtime_error("Start did not bring up the bare dialog");
+        waitBeforeCancel(random);
+
+        const BenchClock::time_point cancelled = m_driver.Click(m_run.CancelButton());
+        if (!GuiWait::Until(
+                [&] {
+                    return Change(XWindowWatcher::Seen::Hidden, cancelled) && m_enabled.First(true, cancelled)
+                           && m_run.WorkerDone();
+                },
+                5s))
+            throw std::runtime_error("Cancel did not hide the bare dialog and give its main window back");
+        Cycle cycle;
+        cycle.HiddenMs = since(cancelled, Change(XWindowWatcher::Seen::Hidden, cancelled));
+        cycle.EnabledMs = since(cancelled, m_enabled.First(true, cancelled));
+        cycle.ReleaseSeenMs = since(cancelled, m_releases.First(cancelled));
+        cycle.UnmappedMs = since(cancelled, Change(XWindowWatcher::Seen::Unmapped, cancelled));
+        cycle.RemainingUpdatesMs = RemainingUpdatesMs(cancelled);
+        return cycle;
+    }
+
+private:
+    std::optional<BenchClock::time_point> Change(XWindowWatcher::Seen what, BenchClock::time_point after)
+    {
+        return changeOf(m_watcher, m_run.Dialog(), what, after);
+    }
+
+    // From the wake that found the dialog hidden to the last update's
+    // return: the steps that Cancel left, made without pauses.
+    double RemainingUpdatesMs(BenchClock::time_point cancelled) const
+    {
+        const std::vector<BareRun::Pause> &pauses = m_run.Pauses();
+        for (const BareRun::Pause &pause : pauses) {
+            if (pause.Wake > cancelled)
+                return Milliseconds(pauses.back().Start - pause.Wake);
+        }
+        return 0;
+    }
+
+    ProgramDriver &m_driver;
+    XWindowWatcher &m_watcher;
+    BareRun m_run;
+    EnabledChangeLog m_enabled;
+    MouseReleaseLog m_releases;
+    bool m_stepped = false;
+};
+
+// Each side's cycles, figure by figure, one value per cycle in the order
+// they were made.
+struct Series
+{
+    Samples Hidden, Enabled, ReleaseSeen, Unmapped, Remaining;
+
+    void Add(const Cycle &cycle)
+    {
+        Hidden.Add(cycle.HiddenMs);
+        Enabled.Add(cycle.EnabledMs);
+        ReleaseSeen.Add(cycle.ReleaseSeenMs);
+        Unmapped.Add(cycle.UnmappedMs);
+        Remaining.Add(cycle.RemainingUpdatesMs);
+    }
+};
+
+void report(const Series &program, const Series &bare, const Samples &growth, int cycles)
+{
+    const ToFloor hidden = ToFloor::Ratios(program.Hidden, bare.Hidden);
+    PrintRow({"Cancel click to dialog hidden", program.Hidden, Units::Milliseconds, "<= 1.15x floor", hidden,
+              hidden.PerPair.Median() <= 1.15});
+    PrintRow({"  click to the release reaching the Cancel button", program.ReleaseSeen, Units::Milliseconds, "",
+              ToFloor::Differences(program.ReleaseSeen, bare.ReleaseSeen), std::nullopt});
+    PrintRow({"  click to the dialog's own window unmapped", program.Unmapped, Units::Milliseconds, "",
+              ToFloor::Differences(program.Unmapped, bare.Unmapped), std::nullopt});
+    PrintRow({"  floor: bare Qt dialog hidden by its own button", bare.Hidden, Units::Milliseconds, "", std::nullopt,
+              std::nullopt});
+
+    // The remaining updates are the update's own figure; what is compared
+    // here is the rest: the hide, the worker's wake and the completion.
+    Samples programRest, bareRest;
+    for (std::size_t i = 0; i < program.Enabled.Count() && i < bare.Enabled.Count(); ++i) {
+        programRest.Add(program.Enabled.Values()[i] - bare.Remaining.Values()[i]);
+        bareRest.Add(bare.Enabled.Values()[i] - bare.Remaining.Values()[i]);
+    }
+    const ToFloor enabled = ToFloor::Ratios(programRest, bareRest);
+    PrintRow({"Cancel click to main window enabled", program.Enabled, Units::Milliseconds,
+              "<= 1.15x floor + its updates", enabled, enabled.PerPair.Median() <= 1.15});
+    PrintRow({"  floor: the bare run's main window enabled", bare.Enabled, Units::Milliseconds, "", std::nullopt,
+              std::nullopt});
+    PrintRow({"    of it: the remaining updates, back to back", bare.Remaining, Units::Milliseconds, "", std::nullopt,
+              std::nullopt});
+    PrintRow({"resident memory growth over " + std::to_string(cycles) + " Start/Cancel cycles of each", growth,
+              Units::KiB, "<= 1024 KiB", std::nullopt, growth.Max() <= 1024});
+}
+
+void benchmark(ProgramDriver &driver, XWindowWatcher &watcher, const BenchOptions &options)
 {
     MouseReleaseLog cancelReleases(WaitForm->Button1->Widget());
+    BareCycles bare(driver, watcher);
     std::mt19937 random(20);
     // The first cycles load what a run needs for good: the dialog's window,
     // fonts, the thread's stack. The dialog's first show also ends with it
     // moving over the main window once its frame is known.
     for (int i = 0; i < options.Count(10, 3); ++i) {
         runCycle(driver, cancelReleases, random);
+        bare.Run(random);
         GuiWait::For(100ms);
     }
 
     const int cycles = options.Count(200, 20);
     const long residentBefore = ProcessMeter::OwnStatusKiB("VmRSS");
-    Samples hidden, enabled, releaseSeen, unmapped;
+    Series program, floor;
     for (int i = 0; i < cycles; ++i) {
-        const Cycle cycle = runCycle(driver, cancelReleases, random);
-        hidden.Add(cycle.HiddenMs);
-        enabled.Add(cycle.EnabledMs);
-        releaseSeen.Add(cycle.ReleaseSeenMs);
-        unmapped.Add(cycle.UnmappedMs);
+        program.Add(runCycle(driver, cancelReleases, random));
+        floor.Add(bare.Run(random));
     }
     GuiWait::For(100ms);
     Samples growth;
     growth.Add(static_cast<double>(ProcessMeter::OwnStatusKiB("VmRSS") - residentBefore));
-
-    PrintRow({"Cancel click to dialog hidden", hidden, Units::Milliseconds, "<= 2 ms", std::nullopt,
-              hidden.Median() <= 2});
-    PrintRow({"  click to the release reaching the Cancel button", releaseSeen, Units::Milliseconds, "",
-              std::nullopt, std::nullopt});
-    PrintRow({"  click to the dialog's own window unmapped", unmapped, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
-    PrintRow({"Cancel click to main window enabled", enabled, Units::Milliseconds, "<= 20 ms", std::nullopt,
-              enabled.Median() <= 20});
-    PrintRow({"resident memory growth over " + std::to_string(cycles) + " Start/Cancel cycles", growth,
-              Units::KiB, "<= 1024 KiB", std::nullopt, growth.Max() <= 1024});
+    report(program, floor, growth, cycles);
 }
 
 } // namespace
@@ -115,7 +247,7 @@ int main(int argc, char *argv[])
         XWindowWatcher watcher;
         XInput input;
         ProgramDriver driver(watcher, input);
-        benchmark(driver, options);
+        benchmark(driver, watcher, options);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_cancel: %s\n", error.what());
         return 1;

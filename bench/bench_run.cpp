@@ -1,18 +1,20 @@
 // What one whole run costs and how exact its pacing is: the process's CPU
-// from the Start click until the main window is usable again, beside the
-// same run with a worker that spins through its pauses; how far each pause
-// lands from its 500 ms, on an idle machine and with the other core loaded;
-// what one step's update costs the worker, beside the same update made by
-// bare Qt; and how long the whole run takes beyond its pauses and updates.
+// from the Start click until the main window is usable again; how far each
+// pause lands from its 500 ms, on an idle machine and with the other core
+// loaded; what one step's update costs the worker; how long the whole run
+// takes beyond its pauses and updates. Each beside the same run made on bare
+// Qt (bench/baseline/barerun.*), the two turn about; and a run with a worker
+// that spins through its pauses, for what the sleeping wait saves.
 //
 // Everything runs through the real program: its forms, its worker, clicks
 // through the X server.
 
 #include "clockprobe.h"
 
-#include "baseline/baredialog.h"
+#include "baseline/barerun.h"
 #include "baseline/spinningwaitthread.h"
 #include "support/coreload.h"
+#include "support/enabledchangelog.h"
 #include "support/guiwait.h"
 #include "support/options.h"
 #include "support/processmeter.h"
@@ -27,11 +29,11 @@
 #include "formkit/application.h"
 
 #include <QApplication>
+#include <QProgressBar>
 
-#include <atomic>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -40,23 +42,49 @@ using namespace std::chrono_literals;
 constexpr int StepsPerRun = 20;
 constexpr double StepIntervalMs = TWaitThread::StepInterval;
 
-// The figures of one run.
+struct Pause
+{
+    BenchClock::time_point Start; // the update has returned
+    BenchClock::time_point Wake;
+};
+
+// The figures of one run, the program's or the bare one's.
 struct Run
 {
     double CpuSeconds = 0;
     double DurationMs = 0;
-    double ClickToFirstPauseMs = 0; // the Start command, the worker's start and its first update
-    double LastWakeToEnabledMs = 0; // the completion step
-    double ClickToFirstStepMs = 0;  // until the bar shows the first step
+    double ClickToFirstUpdateMs = 0; // the Start command and the worker's start
+    double LastWakeToEnabledMs = 0;  // the completion step
+    double ClickToFirstStepMs = 0;   // until the bar shows the first step
+    double BeyondMs = 0;             // beyond 10 s and the updates
     Samples WaitErrorsMs;
     Samples UpdatesMs;
 };
 
-struct Pause
+// From the moments every run has: the click, the main window enabled at
+// its end, the bar's first step and the twenty pauses. The worker's wake to
+// the next pause's start is its next update; the first update has no wake
+// before it to be timed from and is counted as a typical one.
+Run runOf(double cpuSeconds, BenchClock::time_point clicked, BenchClock::time_point done,
+          BenchClock::time_point firstStep, const std::vector<Pause> &pauses)
 {
-    BenchClock::time_point Start;
-    BenchClock::time_point Wake;
-};
+    if (pauses.size() != StepsPerRun)
+        throw std::runtime_error("a run did not pause " + std::to_string(StepsPerRun) + " times but "
+                                 + std::to_string(pauses.size()));
+    Run run;
+    run.CpuSeconds = cpuSeconds;
+    run.DurationMs = Milliseconds(done - clicked);
+    for (std::size_t i = 0; i < pauses.size(); ++i) {
+        run.WaitErrorsMs.Add(Milliseconds(pauses[i].Wake - pauses[i].Start) - StepIntervalMs);
+        if (i > 0)
+            run.UpdatesMs.Add(Milliseconds(pauses[i].Start - pauses[i - 1].Wake));
+    }
+    run.ClickToFirstUpdateMs = Milliseconds(pauses.front().Start - clicked) - run.UpdatesMs.Median();
+    run.LastWakeToEnabledMs = Milliseconds(done - pauses.back().Wake);
+    run.ClickToFirstStepMs = Milliseconds(firstStep - clicked);
+    run.BeyondMs = run.DurationMs - StepsPerRun * StepIntervalMs - (run.UpdatesMs.Sum() + run.UpdatesMs.Median());
+    return run;
+}
 
 // A pause starts at the reading right after the update returned and ends
 // at the first reading 500 ms on, the worker's last wake; the readings in
@@ -84,35 +112,83 @@ Run measureRun(ProgramDriver &driver)
 {
     GuiWait::For(200ms);
     driver.ClearLog();
-    ClockProbe::Arm();
+    std::vector<ClockProbe::Reading> readings;
     const double cpuBefore = ProcessMeter::CpuSeconds();
-    const BenchClock::time_point clicked = driver.ClickStart();
-    if (!GuiWait::Until([&] { return driver.MainEnabledAfter(clicked).has_value(); }, 20s))
-        throw std::runtime_error("a run did not give the main window back");
-    const BenchClock::time_point done = *driver.MainEnabledAfter(clicked);
-    if (!driver.WaitUntilIdle(5s))
-        throw std::runtime_error("a run's worker did not end");
-    GuiWait::For(50ms);
-    Run run;
-    run.CpuSeconds = ProcessMeter::CpuSeconds() - cpuBefore;
-    run.DurationMs = Milliseconds(done - clicked);
-
-    const std::vector<Pause> pauses = pausesOf(ClockProbe::Disarm());
-    if (pauses.size() != StepsPerRun)
-        throw std::runtime_error("a run did not pause " + std::to_string(StepsPerRun) + " times but "
-                                 + std::to_string(pauses.size()));
-    run.ClickToFirstPauseMs = Milliseconds(pauses.front().Start - clicked);
-    run.LastWakeToEnabledMs = Milliseconds(done - pauses.back().Wake);
-    if (!driver.Steps().empty())
-        run.ClickToFirstStepMs = Milliseconds(driver.Steps().front().At - clicked);
-    for (std::size_t i = 0; i < pauses.size(); ++i) {
-        run.WaitErrorsMs.Add(Milliseconds(pauses[i].Wake - pauses[i].Start) - StepIntervalMs);
-        // The worker's wake to the next pause's start is its next update.
-        if (i > 0)
-            run.UpdatesMs.Add(Milliseconds(pauses[i].Start - pauses[i - 1].Wake));
+    BenchClock::time_point clicked;
+    {
+        const ClockProbe probe;
+        clicked = driver.ClickStart();
+        if (!GuiWait::Until([&] { return driver.MainEnabledAfter(clicked).has_value(); }, 20s))
+            throw std::runtime_error("a run did not give the main window back");
+        if (!driver.WaitUntilIdle(5s))
+            throw std::runtime_error("a run's worker did not end");
+        readings = probe.Readings();
     }
-    return run;
+    GuiWait::For(50ms);
+    const double cpu = ProcessMeter::CpuSeconds() - cpuBefore;
+    if (driver.Steps().empty())
+        throw std::runtime_error("a run did not move the bar");
+    return runOf(cpu, clicked, *driver.MainEnabledAfter(clicked), driver.Steps().front().At, pausesOf(readings));
 }
+
+// The same run on bare Qt: its Start button clicked the same way, its end
+// seen the same way.
+class BareRunDriver
+{
+public:
+    explicit BareRunDriver(ProgramDriver &driver) : m_driver(driver), m_enabled(m_run.MainWindow())
+    {
+        QObject::connect(m_run.Bar(), &QProgressBar::valueChanged, m_run.MainWindow(), [this](int position) {
+            if (position > 0 && !m_firstStep)
+                m_firstStep = BenchClock::now();
+        });
+        if (!GuiWait::Until([this] { return m_run.MainWindow()->windowHandle() && m_run.MainWindow()->isVisible(); },
+                            10s))
+            throw std::runtime_error("the bare main window did not come up");
+        GuiWait::For(300ms);
+    }
+
+    BareRun &Run() { return m_run; }
+
+    ::Run Measure()
+    {
+        GuiWait::For(200ms);
+        m_enabled.Clear();
+        m_firstStep.reset();
+        const double cpuBefore = ProcessMeter::CpuSeconds();
+        const BenchClock::time_point clicked = m_driver.Click(m_run.StartButton());
+        const bool over = GuiWait::Until(
+            [&] { return m_enabled.First(true, clicked).has_value() && m_run.WorkerDone(); }, 20s);
+        if (!over)
+            throw std::runtime_error("a bare run did not give its main window back");
+        GuiWait::For(50ms);
+        const double cpu = ProcessMeter::CpuSeconds() - cpuBefore;
+        std::vector<Pause> pauses;
+        for (const BareRun::Pause &pause : m_run.Pauses())
+            pauses.push_back({pause.Start, pause.Wake});
+        if (!m_firstStep)
+            throw std::runtime_error("a bare run did not move the bar");
+        return runOf(cpu, clicked, *m_enabled.First(true, clicked), *m_firstStep, pauses);
+    }
+
+    void WarmUp()
+    {
+        GuiWait::For(200ms);
+        const BenchClock::time_point clicked = m_driver.Click(m_run.StartButton());
+        GuiWait::Until([&] { return m_firstStep.has_value(); }, 5s);
+        GuiWait::For(300ms);
+        m_driver.Click(m_run.CancelButton());
+        if (!GuiWait::Until([&] { return m_enabled.First(true, clicked).has_value() && m_run.WorkerDone(); }, 5s))
+            throw std::runtime_error("a cancelled bare run did not end");
+        m_firstStep.reset();
+    }
+
+private:
+    ProgramDriver &m_driver;
+    BareRun m_run;
+    EnabledChangeLog m_enabled;
+    std::optional<BenchClock::time_point> m_firstStep;
+};
 
 // The same run with the spinning worker in place of the program's.
 double measureSpinningRunCpu(ProgramDriver &driver)
@@ -133,51 +209,7 @@ double measureSpinningRunCpu(ProgramDriver &driver)
     return cpu;
 }
 
-// The dialog that the bare updates go to. Only the GUI thread touches it:
-// the calls that the bare worker hands over carry nothing, as the
-// synchronizer's do, so that the order between the threads rests on locks
-// that a thread checker sees.
-BareDialog *bareDialogOnScreen = nullptr;
-
-void showNextBareStep()
-{
-    bareDialogOnScreen->ShowNextStep();
-}
-
-// The floor of one update: a thread of bare Qt hands the same label-and-bar
-// update to the GUI thread by a blocking queued call, paced like the worker
-// so that each update finds the machine as idle as the worker's does.
-Samples measureBareUpdates(BareDialog &dialog, XWindowWatcher &watcher, int steps)
-{
-    bareDialogOnScreen = &dialog;
-    dialog.Reset(steps);
-    const BenchClock::time_point shownAfter = BenchClock::now();
-    dialog.Window()->show();
-    const auto window = static_cast<xcb_window_t>(dialog.Window()->winId());
-    if (!GuiWait::Until([&] { return watcher.FirstChange(window, XWindowWatcher::Seen::Shown, shownAfter).has_value(); }, 10s))
-        throw std::runtime_error("the bare dialog did not come up on the screen");
-    GuiWait::For(300ms);
-
-    Samples costs;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        for (int count = 0; count < steps; ++count) {
-            const BenchClock::time_point called = BenchClock::now();
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &showNextBareStep, Qt::BlockingQueuedConnection);
-            costs.Add(Milliseconds(BenchClock::now() - called));
-            std::this_thread::sleep_for(std::chrono::milliseconds(TWaitThread::StepInterval));
-        }
-        done = true;
-        GuiWait::Poke();
-    });
-    GuiWait::Until([&] { return done.load(); }, std::chrono::milliseconds(steps * 1000 + 5000));
-    worker.join();
-    dialog.Window()->hide();
-    GuiWait::For(100ms);
-    return costs;
-}
-
-void warmUp(ProgramDriver &driver)
+void warmUp(ProgramDriver &driver, BareRunDriver &bare)
 {
     for (int i = 0; i < 2; ++i) {
         GuiWait::For(200ms);
@@ -189,81 +221,117 @@ void warmUp(ProgramDriver &driver)
         driver.ClickCancel();
         if (!driver.WaitUntilIdle(5s))
             throw std::runtime_error("a cancelled run did not end");
+        bare.WarmUp();
     }
 }
 
-void report(const std::vector<Run> &runs, const std::vector<Run> &loadedRuns, const Samples &spinningCpu,
-            const Samples &bareUpdates)
+// The runs of one side of the pairs, figure by figure: each Samples holds
+// one value per run, in the order the runs were made.
+struct Series
 {
-    Samples cpu, cpuShare, waitErrors, loadedWaitErrors, updates, durations, beyond, starts, overshoots, completions,
-        firstSteps;
-    for (const Run &run : runs) {
-        cpu.Add(run.CpuSeconds);
-        cpuShare.Add(run.CpuSeconds / spinningCpu.Median() * 100);
-        waitErrors.Append(run.WaitErrorsMs);
-        updates.Append(run.UpdatesMs);
-        durations.Add(run.DurationMs / 1000);
-        // The first update has no wake before it to be timed from; it is
-        // counted as a typical one.
-        const double updatesMs = run.UpdatesMs.Sum() + run.UpdatesMs.Median();
-        beyond.Add(run.DurationMs - StepsPerRun * StepIntervalMs - updatesMs);
-        // What that excess is made of: the three add up to it.
-        starts.Add(run.ClickToFirstPauseMs - run.UpdatesMs.Median());
-        overshoots.Add(run.WaitErrorsMs.Sum());
-        completions.Add(run.LastWakeToEnabledMs);
-        firstSteps.Add(run.ClickToFirstStepMs);
-    }
-    for (const Run &run : loadedRuns)
-        loadedWaitErrors.Append(run.WaitErrorsMs);
-    const double updateRatio = updates.Median() / bareUpdates.Median();
+    Samples Cpu, WaitErrorMedians, WorstWaitErrors, UpdateMedians, Durations, Beyond, FirstUpdates, FirstSteps;
+    Samples WaitErrors, Updates, Overshoots, Completions;
 
-    PrintRow({"CPU of one whole run, Start to main window usable", cpu, Units::Seconds, "<= 0.04 s", std::nullopt,
-              cpu.Median() <= 0.04});
-    PrintRow({"  the same, share of the spinning baseline's", cpuShare, Units::Percent, "<= 0.4 %", std::nullopt,
-              cpuShare.Median() <= 0.4});
+    explicit Series(const std::vector<Run> &runs)
+    {
+        for (const Run &run : runs) {
+            Cpu.Add(run.CpuSeconds);
+            WaitErrorMedians.Add(run.WaitErrorsMs.Median());
+            WorstWaitErrors.Add(run.WaitErrorsMs.Max());
+            UpdateMedians.Add(run.UpdatesMs.Median());
+            Durations.Add(run.DurationMs / 1000);
+            Beyond.Add(run.BeyondMs);
+            FirstUpdates.Add(run.ClickToFirstUpdateMs);
+            FirstSteps.Add(run.ClickToFirstStepMs);
+            WaitErrors.Append(run.WaitErrorsMs);
+            Updates.Append(run.UpdatesMs);
+            Overshoots.Add(run.WaitErrorsMs.Sum());
+            Completions.Add(run.LastWakeToEnabledMs);
+        }
+    }
+};
+
+// The pacing rows: each run's median error within 0.1 ms of its bare run's,
+// and its worst within 1 ms of the bare run's worst; the verdicts on the
+// median over the pairs.
+void printPacing(const std::string &figure, const std::string &worstFigure, const std::string &floorFigure,
+                 const Series &program, const Series &bare)
+{
+    const ToFloor median = ToFloor::Differences(program.WaitErrorMedians, bare.WaitErrorMedians);
+    PrintRow({figure, program.WaitErrors, Units::Milliseconds, "<= floor + 0.1 ms", median,
+              median.PerPair.Median() <= 0.1});
+    const ToFloor worst = ToFloor::Differences(program.WorstWaitErrors, bare.WorstWaitErrors);
+    PrintRow({worstFigure, program.WorstWaitErrors, Units::Milliseconds, "<= floor + 1 ms", worst,
+              worst.PerPair.Median() <= 1});
+    PrintRow({floorFigure, bare.WaitErrors, Units::Milliseconds, "", std::nullopt, std::nullopt});
+}
+
+void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, const std::vector<Run> &loadedRuns,
+            const std::vector<Run> &loadedBareRuns, const Samples &spinningCpu)
+{
+    const Series program(runs), bare(bareRuns), loaded(loadedRuns), loadedBare(loadedBareRuns);
+
+    const ToFloor cpu = ToFloor::Ratios(program.Cpu, bare.Cpu);
+    PrintRow({"CPU of one whole run, Start to main window usable", program.Cpu, Units::Seconds, "<= 1.15x floor",
+              cpu, cpu.PerPair.Median() <= 1.15});
+    PrintRow({"  floor: the same run on bare Qt", bare.Cpu, Units::Seconds, "", std::nullopt, std::nullopt});
+    Samples cpuShare;
+    for (const double seconds : program.Cpu.Values())
+        cpuShare.Add(seconds / spinningCpu.Median() * 100);
     PrintRow({"  baseline: CPU of a run with the spinning wait", spinningCpu, Units::Seconds, "", std::nullopt,
               std::nullopt});
-    PrintRow({"pacing wait error against 500 ms, idle machine", waitErrors, Units::Milliseconds,
-              "median <= 0.3 ms, worst <= 2 ms", std::nullopt, waitErrors.Median() <= 0.3 && waitErrors.Max() <= 2});
-    PrintRow({"pacing wait error, other core fully loaded", loadedWaitErrors, Units::Milliseconds, "worst <= 5 ms",
-              std::nullopt, loadedWaitErrors.Max() <= 5});
-    PrintRow({"one step's update, the worker's Synchronize call", updates, Units::Milliseconds, "<= 1.15x floor",
-              updateRatio, updateRatio <= 1.15});
-    PrintRow({"  floor: the same update, bare Qt blocking queued call", bareUpdates, Units::Milliseconds, "",
+    PrintRow({"  the program's run as a share of it", cpuShare, Units::Percent, "", std::nullopt, std::nullopt});
+
+    printPacing("pacing wait error against 500 ms, idle machine", "  the worst of a run, idle machine",
+                "  floor: bare timed wait, same timer slack", program, bare);
+    printPacing("pacing wait error, other core fully loaded", "  the worst of a run, other core loaded",
+                "  floor: the same, other core fully loaded", loaded, loadedBare);
+
+    const ToFloor update = ToFloor::Ratios(program.UpdateMedians, bare.UpdateMedians);
+    PrintRow({"one step's update, the worker's Synchronize call", program.Updates, Units::Milliseconds,
+              "<= 1.15x floor", update, update.PerPair.Median() <= 1.15});
+    PrintRow({"  floor: the same update, bare Qt blocking queued call", bare.Updates, Units::Milliseconds, "",
               std::nullopt, std::nullopt});
-    PrintRow({"whole run, Start click to completion", durations, Units::Seconds, "", std::nullopt, std::nullopt});
-    PrintRow({"  the same, beyond 10 s and its 20 updates", beyond, Units::Milliseconds, "<= 5 ms", std::nullopt,
-              beyond.Median() <= 5});
-    PrintRow({"    of it: Start click to the worker's first update", starts, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
-    PrintRow({"    of it: the 20 pacing waits beyond 500 ms", overshoots, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
-    PrintRow({"    of it: last wake to main window enabled", completions, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
-    PrintRow({"  Start click to the bar's first step", firstSteps, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
+
+    PrintRow({"whole run, Start click to completion", program.Durations, Units::Seconds, "",
+              ToFloor::Ratios(program.Durations, bare.Durations), std::nullopt});
+    const ToFloor beyond = ToFloor::Differences(program.Beyond, bare.Beyond);
+    PrintRow({"  the same, beyond 10 s and its 20 updates", program.Beyond, Units::Milliseconds, "<= floor + 1 ms",
+              beyond, beyond.PerPair.Median() <= 1});
+    PrintRow({"  floor: the same, bare run", bare.Beyond, Units::Milliseconds, "", std::nullopt, std::nullopt});
+    // What that excess is made of: the three add up to it.
+    PrintRow({"    of it: Start click to the worker's first update", program.FirstUpdates, Units::Milliseconds, "",
+              ToFloor::Differences(program.FirstUpdates, bare.FirstUpdates), std::nullopt});
+    PrintRow({"    of it: the 20 pacing waits beyond 500 ms", program.Overshoots, Units::Milliseconds, "",
+              ToFloor::Differences(program.Overshoots, bare.Overshoots), std::nullopt});
+    PrintRow({"    of it: last wake to main window enabled", program.Completions, Units::Milliseconds, "",
+              ToFloor::Differences(program.Completions, bare.Completions), std::nullopt});
+    PrintRow({"  Start click to the bar's first step", program.FirstSteps, Units::Milliseconds, "",
+              ToFloor::Ratios(program.FirstSteps, bare.FirstSteps), std::nullopt});
+    PrintRow({"  floor: the same, bare run", bare.FirstSteps, Units::Milliseconds, "", std::nullopt, std::nullopt});
 }
 
-void benchmark(ProgramDriver &driver, XWindowWatcher &watcher, const BenchOptions &options)
+void benchmark(ProgramDriver &driver, const BenchOptions &options)
 {
-    warmUp(driver);
-    BareDialog dialog;
-    std::vector<Run> runs;
-    Samples bareUpdates;
-    for (int i = 0; i < options.Count(4, 1); ++i) {
+    BareRunDriver bare(driver);
+    warmUp(driver, bare);
+    std::vector<Run> runs, bareRuns;
+    for (int i = 0; i < options.Count(5, 1); ++i) {
         runs.push_back(measureRun(driver));
-        bareUpdates.Append(measureBareUpdates(dialog, watcher, options.Count(10, 3)));
+        bareRuns.push_back(bare.Measure());
     }
     Samples spinningCpu;
     for (int i = 0; i < options.Count(2, 1); ++i)
         spinningCpu.Add(measureSpinningRunCpu(driver));
-    std::vector<Run> loadedRuns;
+    std::vector<Run> loadedRuns, loadedBareRuns;
     {
         const CoreLoad load;
-        for (int i = 0; i < options.Count(3, 1); ++i)
+        for (int i = 0; i < options.Count(3, 1); ++i) {
             loadedRuns.push_back(measureRun(driver));
+            loadedBareRuns.push_back(bare.Measure());
+        }
     }
-    report(runs, loadedRuns, spinningCpu, bareUpdates);
+    report(runs, bareRuns, loadedRuns, loadedBareRuns, spinningCpu);
 }
 
 } // namespace
@@ -278,7 +346,7 @@ int main(int argc, char *argv[])
         XWindowWatcher watcher;
         XInput input;
         ProgramDriver driver(watcher, input);
-        benchmark(driver, watcher, options);
+        benchmark(driver, options);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_run: %s\n", error.what());
         return 1;

@@ -1,6 +1,7 @@
 // How fast the program comes up and how much memory it holds: from the
-// launch until the server maps the main window, and the process's peak
-// resident memory, once started and again after one Start/Cancel, each
+// launch until the main window shows its first content (the Start button
+// drawn with its caption) and until the server maps it, and the process's
+// peak resident memory, once started and again after one Start/Cancel, each
 // beside a main window of the same size, font and icon on bare Qt, launched
 // alternately in the same run.
 
@@ -29,8 +30,12 @@ constexpr std::uint32_t SpaceKey = 0x20;
 // put the keyboard focus on its first button, and for first paints.
 constexpr auto Settle = 300ms;
 
+// Where both main windows have their Start button, inside its edge.
+constexpr XWindowWatcher::Area StartCaption{8 + 4, 8 + 4, 75 - 8, 25 - 8};
+
 struct Launch
 {
+    double DrawnMs = 0;
     double MappedMs = 0;
     double PeakStartedMiB = 0;
     double PeakAfterRunMiB = 0;
@@ -83,6 +88,9 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     const XWindowWatcher::Change mapped =
         waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, launched, "the main window did not come up on the screen");
     result.MappedMs = Milliseconds(mapped.At - launched);
+    const XWindowWatcher::Change drawn = waitForChange(watcher, mapped.Window, XWindowWatcher::Seen::Drawn, launched,
+                                                       "the main window did not draw its Start button");
+    result.DrawnMs = Milliseconds(drawn.At - launched);
     std::this_thread::sleep_for(Settle);
     result.PeakStartedMiB = process.PeakMiB();
     if (!useIt)
@@ -105,39 +113,39 @@ void benchmark(const BenchOptions &options)
 {
     XWindowWatcher watcher;
     watcher.WatchNewWindows();
+    watcher.WatchDrawnContent(StartCaption);
     XInput input;
     // Once each first, so that every measured launch finds the same warm
     // caches.
     launch(WAITFORM_PROGRAM, nullptr, watcher, input, false);
     launch(WAITFORM_BARE_WINDOW, nullptr, watcher, input, false);
 
-    Samples mapped, bareMapped, bareTextFirstMapped, peak, peakAfterRun, barePeak;
-    for (int i = 0; i < options.Count(10, 1); ++i) {
+    Samples drawn, bareDrawn, mapped, bareMapped, peak, peakAfterRun, barePeak;
+    for (int i = 0; i < options.Count(12, 1); ++i) {
         const Launch program = launch(WAITFORM_PROGRAM, nullptr, watcher, input, true);
         const Launch bare = launch(WAITFORM_BARE_WINDOW, nullptr, watcher, input, false);
-        const Launch bareTextFirst = launch(WAITFORM_BARE_WINDOW, "--measure-text-first", watcher, input, false);
+        drawn.Add(program.DrawnMs);
         mapped.Add(program.MappedMs);
         peak.Add(program.PeakStartedMiB);
         peakAfterRun.Add(program.PeakAfterRunMiB);
+        bareDrawn.Add(bare.DrawnMs);
         bareMapped.Add(bare.MappedMs);
         barePeak.Add(bare.PeakStartedMiB);
-        bareTextFirstMapped.Add(bareTextFirst.MappedMs);
     }
-    const double mappedRatio = mapped.Median() / bareMapped.Median();
-    const double textFirstRatio = mapped.Median() / bareTextFirstMapped.Median();
-    const double peakRatio = peak.Median() / barePeak.Median();
-    const double peakAfterRunRatio = peakAfterRun.Median() / barePeak.Median();
-    PrintRow({"launch to main window mapped", mapped, Units::Milliseconds, "<= 1.2x floor", mappedRatio,
-              mappedRatio <= 1.2});
-    PrintRow({"  floor: bare Qt window, same size, font and icon", bareMapped, Units::Milliseconds, "", std::nullopt,
+    const ToFloor drawnRatio = ToFloor::Ratios(drawn, bareDrawn);
+    PrintRow({"launch to main window's first content, Start drawn", drawn, Units::Milliseconds, "<= 1.05x floor",
+              drawnRatio, drawnRatio.PerPair.Median() <= 1.05});
+    PrintRow({"  floor: bare Qt window, same size, font and icon", bareDrawn, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
-    PrintRow({"  the same, beside the bare window that loads its fonts first", mapped, Units::Milliseconds,
-              "", textFirstRatio, std::nullopt});
-    PrintRow({"  floor: bare Qt window measuring its text before the map", bareTextFirstMapped, Units::Milliseconds,
-              "", std::nullopt, std::nullopt});
-    PrintRow({"peak resident memory, started", peak, Units::MiB, "<= 1.15x floor", peakRatio, peakRatio <= 1.15});
+    PrintRow({"  launch to main window mapped", mapped, Units::Milliseconds, "", ToFloor::Ratios(mapped, bareMapped),
+              std::nullopt});
+    PrintRow({"  floor: the bare window mapped", bareMapped, Units::Milliseconds, "", std::nullopt, std::nullopt});
+    const ToFloor peakRatio = ToFloor::Ratios(peak, barePeak);
+    const ToFloor peakAfterRunRatio = ToFloor::Ratios(peakAfterRun, barePeak);
+    PrintRow({"peak resident memory, started", peak, Units::MiB, "<= 1.05x floor", peakRatio,
+              peakRatio.PerPair.Median() <= 1.05});
     PrintRow({"peak resident memory, after one Start/Cancel", peakAfterRun, Units::MiB, "<= 1.15x floor",
-              peakAfterRunRatio, peakAfterRunRatio <= 1.15});
+              peakAfterRunRatio, peakAfterRunRatio.PerPair.Median() <= 1.15});
     PrintRow({"  floor: bare Qt window, started", barePeak, Units::MiB, "", std::nullopt, std::nullopt});
 }
 

@@ -23,6 +23,22 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto PauseBeforeCall = 1000us;
+constexpr std::size_t CallsPerBlock = 50;
+
+// One call beside the other is mostly the scheduler's noise; the pairs are
+// blocks of fifty calls of each kind, made turn about, each block's median
+// beside the other's.
+Samples blockMedians(const Samples &calls)
+{
+    Samples medians;
+    for (std::size_t first = 0; first < calls.Count(); first += CallsPerBlock) {
+        Samples block;
+        for (std::size_t i = first; i < calls.Count() && i < first + CallsPerBlock; ++i)
+            block.Add(calls.Values()[i]);
+        medians.Add(block.Median());
+    }
+    return medians;
+}
 
 void benchmark(const BenchOptions &options)
 {
@@ -39,9 +55,9 @@ void benchmark(const BenchOptions &options)
 
     const Samples &synchronize = thread->SynchronizeUs();
     const Samples &bare = thread->BareQtUs();
-    const double ratio = synchronize.Median() / bare.Median();
+    const ToFloor toFloor = ToFloor::Ratios(blockMedians(synchronize), blockMedians(bare));
     PrintRow({"empty Synchronize round trip from the worker", synchronize, Units::Microseconds, "<= 1.2x floor",
-              ratio, ratio <= 1.2});
+              toFloor, toFloor.PerPair.Median() <= 1.2});
     PrintRow({"  floor: bare Qt blocking queued call", bare, Units::Microseconds, "", std::nullopt, std::nullopt});
 }
 

@@ -3,27 +3,37 @@
 
 #include "support/benchclock.h"
 
+#include "formkit/testing.h"
+
 #include <cstdint>
 #include <vector>
 
-// Sees the worker read its millisecond counter. The benchmark is linked so
-// that the program's calls of timeGetTime come here first (the linker's
-// --wrap), and while the probe is armed each reading is kept with the moment
-// it was made. The worker reads the counter once when a pause begins, right
-// after its update has returned, and again each time it wakes, so the
-// readings mark where every pause starts and ends.
-namespace ClockProbe {
-
-struct Reading
+// Sees the worker read its millisecond counter: while a probe lives, each
+// reading the program makes of timeGetTime is kept with the moment it was
+// made. The worker reads the counter once when a pause begins, right after
+// its update has returned, and again each time it wakes, so the readings
+// mark where every pause starts and ends. One probe at a time.
+class ClockProbe
 {
-    BenchClock::time_point At;
-    std::uint32_t Value;
+public:
+    struct Reading
+    {
+        BenchClock::time_point At;
+        std::uint32_t Value;
+    };
+
+    ClockProbe();
+
+    ClockProbe(const ClockProbe &) = delete;
+    ClockProbe &operator=(const ClockProbe &) = delete;
+
+    // The readings kept so far, oldest first.
+    std::vector<Reading> Readings() const;
+
+private:
+    static void Keep(std::uint32_t value);
+
+    FormKitTesting::ClockReadsObserved m_observed;
 };
-
-void Arm();
-// Stops keeping readings and hands over those kept since Arm.
-std::vector<Reading> Disarm();
-
-} // namespace ClockProbe
 
 #endif

@@ -8,6 +8,7 @@ namespace {
 
 std::atomic<std::uint32_t> clockOffset{0};
 std::atomic<std::uint32_t> timeScale{1};
+std::atomic<FormKitTesting::ClockReadsObserved::Observer> clockObserver{nullptr};
 
 } // namespace
 
@@ -16,8 +17,11 @@ std::uint32_t timeGetTime()
     using namespace std::chrono;
     const auto now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch());
     // Unsigned arithmetic: scaled or not, the counter wraps as it should.
-    return static_cast<std::uint32_t>(now.count()) * timeScale.load(std::memory_order_relaxed)
-         + clockOffset.load(std::memory_order_relaxed);
+    const std::uint32_t value = static_cast<std::uint32_t>(now.count()) * timeScale.load(std::memory_order_relaxed)
+                              + clockOffset.load(std::memory_order_relaxed);
+    if (const auto observer = clockObserver.load(std::memory_order_acquire))
+        observer(value);
+    return value;
 }
 
 std::chrono::milliseconds RealTimeOf(std::chrono::milliseconds counterTime)
@@ -36,4 +40,14 @@ void FormKitTesting::SetTimeScale(std::uint32_t scale)
 void FormKitTesting::SetClockOffset(std::uint32_t offset)
 {
     clockOffset.store(offset, std::memory_order_relaxed);
+}
+
+FormKitTesting::ClockReadsObserved::ClockReadsObserved(Observer observer)
+{
+    clockObserver.store(observer, std::memory_order_release);
+}
+
+FormKitTesting::ClockReadsObserved::~ClockReadsObserved()
+{
+    clockObserver.store(nullptr, std::memory_order_release);
 }

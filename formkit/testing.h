@@ -26,6 +26,21 @@ void SetThreadCreationFails(bool fails);
 // would; 0 turns it off.
 void FailSynchronizedCall(int n);
 
+// While one lives, every reading of timeGetTime() is handed to the observer
+// as well, on the thread that read it, with the value read: how a
+// benchmark sees when the worker's pauses begin and end. One at a time.
+class ClockReadsObserved
+{
+public:
+    using Observer = void (*)(std::uint32_t value);
+
+    explicit ClockReadsObserved(Observer observer);
+    ~ClockReadsObserved();
+
+    ClockReadsObserved(const ClockReadsObserved &) = delete;
+    ClockReadsObserved &operator=(const ClockReadsObserved &) = delete;
+};
+
 } // namespace FormKitTesting
 
 #endif

@@ -7,7 +7,8 @@
 BareDialog::BareDialog()
     : m_window(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowCloseButtonHint),
-      m_percent(new QLabel(QStringLiteral("Label1"), &m_window)), m_bar(new QProgressBar(&m_window))
+      m_percent(new QLabel(QStringLiteral("Label1"), &m_window)), m_bar(new QProgressBar(&m_window)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), &m_window))
 {
     QFont font(QStringLiteral("IPAPGothic"));
     font.setPixelSize(12);
@@ -25,8 +26,7 @@ BareDialog::BareDialog()
     m_percent->adjustSize();
     m_bar->setGeometry(16, 40, 324, 25);
     m_bar->setTextVisible(false);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &m_window);
-    cancel->setGeometry(136, 80, 75, 25);
+    m_cancel->setGeometry(136, 80, 75, 25);
 }
 
 void BareDialog::Reset(int steps)

@@ -5,16 +5,19 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // The progress dialog built straight on Qt Widgets, without the class layer
 // or a form resource: the same size, font, texts, bar and button. Built only
-// for the benchmarks, as the floor of one step's update.
+// for the benchmarks, as the floor of a run and of Cancel.
 class BareDialog
 {
 public:
     BareDialog();
 
     QWidget *Window() { return &m_window; }
+    QPushButton *CancelButton() { return m_cancel; }
+    QProgressBar *Bar() { return m_bar; }
 
     // Empties the bar for a run of the given number of steps.
     void Reset(int steps);
@@ -30,6 +33,7 @@ private:
     QWidget m_window;
     QLabel *m_percent; // owned by the window, as are all its controls
     QProgressBar *m_bar;
+    QPushButton *m_cancel;
 };
 
 #endif

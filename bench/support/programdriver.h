@@ -41,6 +41,8 @@ public:
     // Returns the moment the click's release left for the server.
     BenchClock::time_point ClickStart();
     BenchClock::time_point ClickCancel();
+    // A click on any widget on the screen, the same way.
+    BenchClock::time_point Click(QWidget *widget);
 
     std::optional<BenchClock::time_point> MainEnabledAfter(BenchClock::time_point after) const;
     std::optional<BenchClock::time_point> DialogShownAfter(BenchClock::time_point after) const;
@@ -62,7 +64,6 @@ public:
     bool WaitUntilIdle(std::chrono::milliseconds timeout);
 
 private:
-    BenchClock::time_point Click(QWidget *widget);
     std::optional<BenchClock::time_point> DialogChange(XWindowWatcher::Seen what, BenchClock::time_point after) const;
 
     XWindowWatcher &m_watcher;

@@ -1,6 +1,8 @@
 #include "report.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -11,12 +13,17 @@ std::string formatted(double value, const Unit &unit)
     return text;
 }
 
-std::string ratioText(const std::optional<double> &ratio)
+std::string toFloorText(const std::optional<ToFloor> &floor, const Unit &unit)
 {
-    if (!ratio)
+    if (!floor || floor->PerPair.Empty())
         return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3fx", *ratio);
+    const Samples &pairs = floor->PerPair;
+    char text[96];
+    if (floor->Is == ToFloor::Kind::Ratio)
+        std::snprintf(text, sizeof text, "%.3fx (%.3f to %.3f)", pairs.Median(), pairs.Min(), pairs.Max());
+    else
+        std::snprintf(text, sizeof text, "%+.*f %s (%+.*f to %+.*f)", unit.Decimals, pairs.Median(), unit.Suffix,
+                      unit.Decimals, pairs.Min(), unit.Decimals, pairs.Max());
     return text;
 }
 
@@ -27,7 +34,26 @@ std::string metText(const std::optional<bool> &met)
     return *met ? "yes" : "NO";
 }
 
+Samples pairwise(const Samples &program, const Samples &floor, const std::function<double(double, double)> &compare)
+{
+    Samples pairs;
+    const std::size_t count = std::min(program.Count(), floor.Count());
+    for (std::size_t i = 0; i < count; ++i)
+        pairs.Add(compare(program.Values()[i], floor.Values()[i]));
+    return pairs;
+}
+
 } // namespace
+
+ToFloor ToFloor::Ratios(const Samples &program, const Samples &floor)
+{
+    return {Kind::Ratio, pairwise(program, floor, [](double a, double b) { return b != 0 ? a / b : 0; })};
+}
+
+ToFloor ToFloor::Differences(const Samples &program, const Samples &floor)
+{
+    return {Kind::Difference, pairwise(program, floor, [](double a, double b) { return a - b; })};
+}
 
 void PrintRow(const Row &row)
 {
@@ -37,7 +63,7 @@ void PrintRow(const Row &row)
                 empty ? none.c_str() : formatted(row.Values.Median(), row.In).c_str(),
                 empty ? none.c_str() : formatted(row.Values.Min(), row.In).c_str(),
                 empty ? none.c_str() : formatted(row.Values.Max(), row.In).c_str(),
-                row.Target.empty() ? none.c_str() : row.Target.c_str(), ratioText(row.Ratio).c_str(),
+                row.Target.empty() ? none.c_str() : row.Target.c_str(), toFloorText(row.Floor, row.In).c_str(),
                 metText(row.Met).c_str());
     std::fflush(stdout);
 }

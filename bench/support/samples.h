@@ -13,6 +13,7 @@ public:
 
     bool Empty() const { return m_values.empty(); }
     std::size_t Count() const { return m_values.size(); }
+    const std::vector<double> &Values() const { return m_values; }
 
     // All of them are 0 when there is no value.
     double Median() const;

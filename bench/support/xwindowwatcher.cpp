@@ -1,5 +1,7 @@
 #include "xwindowwatcher.h"
 
+#include <xcb/damage.h>
+
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -87,6 +89,21 @@ void XWindowWatcher::WatchNewWindows()
     m_watchNew = true;
 }
 
+void XWindowWatcher::WatchDrawnContent(Area area)
+{
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_damage_id);
+    if (!extension || !extension->present)
+        throw std::runtime_error("the X server has no damage extension");
+    const auto version = Reply<xcb_damage_query_version_reply_t>(xcb_damage_query_version_reply(
+        m_connection, xcb_damage_query_version(m_connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr));
+    if (!version)
+        throw std::runtime_error("the X server's damage extension does not answer");
+    const std::lock_guard lock(m_mutex);
+    m_damageNotify = static_cast<std::uint8_t>(extension->first_event + XCB_DAMAGE_NOTIFY);
+    m_contentArea = area;
+}
+
 void XWindowWatcher::SetListener(std::function<void()> listener)
 {
     const std::lock_guard lock(m_mutex);
@@ -144,6 +161,10 @@ void XWindowWatcher::Listen()
 void XWindowWatcher::Handle(const xcb_generic_event_t &event, BenchClock::time_point at)
 {
     xcb_window_t window = 0;
+    if (m_damageNotify && eventType(event) == m_damageNotify) {
+        Damaged(reinterpret_cast<const xcb_damage_notify_event_t &>(event).drawable, at);
+        return;
+    }
     switch (eventType(event)) {
     case XCB_CREATE_NOTIFY: {
         const auto &created = reinterpret_cast<const xcb_create_notify_event_t &>(event);
@@ -190,8 +211,12 @@ void XWindowWatcher::Follow(xcb_window_t window)
     // The window was only just created: it cannot have been mapped yet, as
     // mapping a managed window goes through the window manager first.
     xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &ClientEvents);
+    Client &client = m_clients.try_emplace(window).first->second;
+    if (m_contentArea) {
+        client.Damage = xcb_generate_id(m_connection);
+        xcb_damage_create(m_connection, client.Damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    }
     xcb_flush(m_connection);
-    m_clients.try_emplace(window);
 }
 
 void XWindowWatcher::SetFrame(xcb_window_t window, xcb_window_t frame)
@@ -244,6 +269,48 @@ void XWindowWatcher::Update(xcb_window_t window, Client &client, BenchClock::tim
         m_changes.push_back({window, Seen::Hidden, at});
     client.Shown = shown;
     client.Hidden = hidden;
+}
+
+// Called with the lock held. The damage is taken away before the area is
+// read, so that whatever the client draws next is reported again.
+void XWindowWatcher::Damaged(xcb_window_t window, BenchClock::time_point at)
+{
+    const auto found = m_clients.find(window);
+    if (found == m_clients.end() || !found->second.Damage)
+        return;
+    Client &client = found->second;
+    xcb_damage_subtract(m_connection, client.Damage, XCB_NONE, XCB_NONE);
+    xcb_flush(m_connection);
+    if (client.Drawn || !client.Mapped || !HasText(window))
+        return;
+    client.Drawn = true;
+    m_changes.push_back({window, Seen::Drawn, at});
+}
+
+// Text is dark on the light face of the window and its buttons; a few
+// such pixels in the area are a caption.
+bool XWindowWatcher::HasText(xcb_window_t window) const
+{
+    constexpr int DarkLevel = 96;
+    constexpr int TextPixels = 5;
+    const Area &area = *m_contentArea;
+    const auto image = Reply<xcb_get_image_reply_t>(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, area.X, area.Y, area.Width, area.Height,
+                      ~0U),
+        nullptr));
+    // Every visual of a 24-bit screen keeps a pixel in four bytes: blue,
+    // green, red and one unused.
+    if (!image || (image->depth != 24 && image->depth != 32))
+        return false;
+    const std::uint8_t *pixels = xcb_get_image_data(image.get());
+    const int length = xcb_get_image_data_length(image.get());
+    int dark = 0;
+    for (int i = 0; i + 3 < length; i += 4) {
+        if (pixels[i] < DarkLevel && pixels[i + 1] < DarkLevel && pixels[i + 2] < DarkLevel)
+            ++dark;
+    }
+    return dark >= TextPixels;
 }
 
 std::optional<XWindowWatcher::Change> XWindowWatcher::FindChange(xcb_window_t window, Seen what,

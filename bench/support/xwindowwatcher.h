@@ -32,6 +32,14 @@ public:
         Shown,
         Unmapped, // the client's own window, its frame perhaps still there
         Hidden,
+        Drawn, // the area that WatchDrawnContent names holds text
+    };
+
+    // A rectangle in a client window's own coordinates.
+    struct Area
+    {
+        std::int16_t X, Y;
+        std::uint16_t Width, Height;
     };
 
     struct Change
@@ -54,6 +62,12 @@ public:
 
     // Follows every top-level window created from now on.
     void WatchNewWindows();
+
+    // From now on, a new window is also reported Drawn the first time its
+    // client has painted text into the area: dark pixels on a light face, as
+    // a button's caption is. Throws std::runtime_error when the server cannot
+    // report what is drawn (its damage extension).
+    void WatchDrawnContent(Area area);
 
     // Called on the watcher's thread after every change, to wake whoever
     // waits for one.
@@ -79,6 +93,8 @@ private:
         bool FrameMapped = false;
         bool Shown = false;
         bool Hidden = true;
+        std::uint32_t Damage = 0; // what the client draws, when it is watched
+        bool Drawn = false;
     };
 
     void Listen();
@@ -88,6 +104,8 @@ private:
     void SetMapped(xcb_window_t window, bool mapped);
     void Forget(xcb_window_t window);
     void Update(xcb_window_t window, Client &client, BenchClock::time_point at);
+    void Damaged(xcb_window_t window, BenchClock::time_point at);
+    bool HasText(xcb_window_t window) const;
     std::optional<Change> FindChange(xcb_window_t window, Seen what, BenchClock::time_point after) const;
     bool IsMapped(xcb_window_t window) const;
 
@@ -98,6 +116,8 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_watchNew = false;
+    std::optional<Area> m_contentArea;
+    std::uint8_t m_damageNotify = 0; // the damage extension's event
     std::map<xcb_window_t, Client> m_clients;
     std::map<xcb_window_t, xcb_window_t> m_frames; // frame -> client
     std::vector<Change> m_changes;
