@@ -316,7 +316,7 @@ void benchmark(ProgramDriver &driver, const BenchOptions &options)
     BareRunDriver bare(driver);
     warmUp(driver, bare);
     std::vector<Run> runs, bareRuns;
-    for (int i = 0; i < options.Count(5, 1); ++i) {
+    for (int i = 0; i < options.Count(7, 1); ++i) {
         runs.push_back(measureRun(driver));
         bareRuns.push_back(bare.Measure());
     }

@@ -121,7 +121,7 @@ void benchmark(const BenchOptions &options)
     launch(WAITFORM_BARE_WINDOW, nullptr, watcher, input, false);
 
     Samples drawn, bareDrawn, mapped, bareMapped, peak, peakAfterRun, barePeak;
-    for (int i = 0; i < options.Count(12, 1); ++i) {
+    for (int i = 0; i < options.Count(20, 1); ++i) {
         const Launch program = launch(WAITFORM_PROGRAM, nullptr, watcher, input, true);
         const Launch bare = launch(WAITFORM_BARE_WINDOW, nullptr, watcher, input, false);
         drawn.Add(program.DrawnMs);

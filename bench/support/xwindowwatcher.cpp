@@ -169,7 +169,7 @@ void XWindowWatcher::Handle(const xcb_generic_event_t &event, BenchClock::time_p
     case XCB_CREATE_NOTIFY: {
         const auto &created = reinterpret_cast<const xcb_create_notify_event_t &>(event);
         if (m_watchNew && created.parent == m_root && !created.override_redirect)
-            Follow(created.window);
+            Follow(created.window, at);
         return;
     }
     case XCB_REPARENT_NOTIFY: {
@@ -206,17 +206,25 @@ void XWindowWatcher::Handle(const xcb_generic_event_t &event, BenchClock::time_p
         Forget(window);
 }
 
-void XWindowWatcher::Follow(xcb_window_t window)
+void XWindowWatcher::Follow(xcb_window_t window, BenchClock::time_point at)
 {
-    // The window was only just created: it cannot have been mapped yet, as
-    // mapping a managed window goes through the window manager first.
     xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &ClientEvents);
     Client &client = m_clients.try_emplace(window).first->second;
     if (m_contentArea) {
         client.Damage = xcb_generate_id(m_connection);
         xcb_damage_create(m_connection, client.Damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
     }
-    xcb_flush(m_connection);
+    // On a busy machine this thread may come to the window's creation only
+    // after the window manager has framed and mapped it, notices that no
+    // one was listening for: start from where the window stands now.
+    const auto tree = Reply<xcb_query_tree_reply_t>(
+        xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+    if (tree && tree->parent != m_root) {
+        SetFrame(window, tree->parent);
+        client.FrameMapped = IsMapped(tree->parent);
+    }
+    client.Mapped = IsMapped(window);
+    Update(window, client, at);
 }
 
 void XWindowWatcher::SetFrame(xcb_window_t window, xcb_window_t frame)

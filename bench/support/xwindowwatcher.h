@@ -99,7 +99,7 @@ private:
 
     void Listen();
     void Handle(const xcb_generic_event_t &event, BenchClock::time_point at);
-    void Follow(xcb_window_t window);
+    void Follow(xcb_window_t window, BenchClock::time_point at);
     void SetFrame(xcb_window_t window, xcb_window_t frame);
     void SetMapped(xcb_window_t window, bool mapped);
     void Forget(xcb_window_t window);
