@@ -53,5 +53,9 @@ void GuiWait::Poke()
     if (QThread::currentThread() == QCoreApplication::instance()->thread())
         check();
     else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &check, Qt::QueuedConnection);
+        // The queued call carries nothing, not even the function to run: a
+        // thread checker cannot see Qt's event queue order what the call
+        // holds. What the condition reads is ordered by the observers' own
+        // locks.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { check(); }, Qt::QueuedConnection);
 }
