@@ -1,5 +1,6 @@
 #include "application.h"
 #include "form.h"
+#include "sessionbus.h"
 #include "synchronizer.h"
 #include "thread.h"
 
@@ -78,6 +79,8 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
+    // Before Qt's first thread: the environment is changed here or not at all.
+    SessionBus::KeepFromAutolaunching();
     m_app = std::make_unique<QApplication>(m_argc, m_argv);
     // The main form's close ends the program, not the last window's.
     m_app->setQuitOnLastWindowClosed(false);

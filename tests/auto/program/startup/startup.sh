@@ -2,6 +2,10 @@
 # Starts the program on its own virtual desktop, as a user would:
 #   1. with a broken dialog layout: one error box, no main window, status 1;
 #   2. as shipped: the main window opens, closing it ends the program with 0.
+# The desktop is a bare X display, as over ssh or in a container: there is
+# no session bus, and the program must neither try to start one nor say
+# anything about it. Both print nothing, which under the sanitizers also
+# means that they leave no leak behind.
 # Usage: startup.sh PROGRAM BROKEN_PROGRAM
 set -euo pipefail
 
@@ -48,6 +52,28 @@ wait_for_exit() {
     return 1
 }
 
+# No session bus: no address, and no socket in the runtime folder. A
+# dbus-launch of our own, found where none is installed, notes whether
+# anything tried to start a bus; where one is installed, a bus it starts
+# leaves its name on the X server.
+unset DBUS_SESSION_BUS_ADDRESS
+mkdir -m 700 "$work/runtime" "$work/bin"
+export XDG_RUNTIME_DIR=$work/runtime
+printf '#!/bin/sh\necho "dbus-launch $*" >>"%s"\nexit 1\n' "$work/bus-starts.log" >"$work/bin/dbus-launch"
+chmod +x "$work/bin/dbus-launch"
+export PATH=$work/bin:$PATH
+
+# Fails unless the program whose stderr is in $1 printed nothing and started
+# no session bus.
+quiet_and_busless() {
+    [ -s "$1" ] && fail "the program printed on stderr: $(cat "$1")"
+    [ -s "$work/bus-starts.log" ] && fail "the program tried to start a session bus: $(cat "$work/bus-starts.log")"
+    if xlsatoms 2>/dev/null | grep -q _DBUS_SESSION_BUS_SELECTION; then
+        fail "the program started a session bus through the X server"
+    fi
+    return 0
+}
+
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -57,7 +83,7 @@ pids+=($!)
 sleep 1
 
 # 1. A broken layout stops start-up before any window opens.
-"$broken" >"$work/broken.log" 2>&1 &
+"$broken" >"$work/broken.out" 2>"$work/broken.err" &
 pid=$!
 pids+=($pid)
 box=$(window_named "$(basename "$broken")") || fail "no error box for the broken layout"
@@ -68,14 +94,16 @@ fi
 xdotool windowactivate --sync "$box" key Return
 wait_for_exit "$pid" || fail "the program did not end after its error box"
 [ "$status" = 1 ] || fail "start-up failed but the status was $status, not 1"
+quiet_and_busless "$work/broken.err"
 echo "PASS: a broken layout shows one error box and ends with status 1"
 
 # 2. The program as shipped opens its main window and ends with 0 when it is closed.
-"$program" >"$work/program.log" 2>&1 &
+"$program" >"$work/program.out" 2>"$work/program.err" &
 pid=$!
 pids+=($pid)
 main=$(window_named MainForm) || fail "the main window did not open"
 xdotool windowactivate --sync "$main" key alt+F4
 wait_for_exit "$pid" || fail "closing the main window did not end the program"
-[ "$status" = 0 ] || fail "the program ended with status $status, not 0"
-echo "PASS: closing the idle main window ends the program with status 0"
+[ "$status" = 0 ] || fail "the program ended with status $status, not 0: $(cat "$work/program.err")"
+quiet_and_busless "$work/program.err"
+echo "PASS: closing the idle main window ends the program with status 0, quietly and with no session bus"
