@@ -191,7 +191,8 @@ private slots:
 
 private:
     // Starts the program on a display of its own and presses Start.
-    void StartARun();
+    // "endsThroughExit": the run is to end by exit() from inside the loop.
+    void StartARun(bool endsThroughExit = false);
     // Waits for the program to show the window; empty if it ends first.
     QString WaitForWindow(const QString &title);
 
@@ -223,13 +224,25 @@ void tst_Shutdown::cleanup()
     m_display.reset();
 }
 
-void tst_Shutdown::StartARun()
+void tst_Shutdown::StartARun(bool endsThroughExit)
 {
     m_mainWindow.clear();
     m_program = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display->Name());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (endsThroughExit) {
+        // A process that leaves through exit() has torn nothing down, so
+        // LeakSanitizer's check at exit would scan all of Qt's memory: on a
+        // busy machine that takes longer than the limit, and it is no part
+        // of how fast the program ends. Nor could the status, 1 either way,
+        // tell a leak from the exit. The other endings keep the check.
+        QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!options.isEmpty())
+            options += u':';
+        options += QStringLiteral("detect_leaks=0");
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), options);
+    }
     m_program->setProcessEnvironment(environment);
     // A fresh Xvfb sometimes turns its very first clients away; a program
     // that could not connect is started again.
@@ -283,7 +296,7 @@ void tst_Shutdown::theProgramEndsWithinASecondMidRun()
     QFETCH(bool, cancelFirst);
     QFETCH(int, exitCode);
 
-    StartARun();
+    StartARun(ending == Ending::ServerGone);
     if (QTest::currentTestFailed())
         return;
     if (cancelFirst) {
