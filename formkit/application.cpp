@@ -1,10 +1,13 @@
 #include "application.h"
+#include "commandline.h"
 #include "form.h"
+#include "projectinfo.h"
 #include "sessionbus.h"
 #include "synchronizer.h"
 #include "thread.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
@@ -17,12 +20,18 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 TApplication *Application = nullptr;
 
 namespace {
 
 const QString IconResource = QStringLiteral(":/icons/MAINICON.xpm");
+// Other sizes of the same icon that the program compiles in beside it, named
+// MAINICON-<size>.png: the window manager and the task bar pick the one that
+// fits, so the icon stays sharp at any density.
+const QString IconSizesFolder = QStringLiteral(":/icons");
+const QString IconSizesPattern = QStringLiteral("MAINICON-*.png");
 
 // Long enough for a worker to notice the end between two of its steps.
 constexpr std::chrono::seconds ThreadShutdownTimeout{2};
@@ -41,6 +50,41 @@ void wakeEventLoopOnSignal(int)
     const char byte = 0;
     [[maybe_unused]] const ssize_t written = ::write(signalWriteSocket.load(), &byte, 1);
     errno = savedErrno;
+}
+
+// The icon resource MAINICON with whatever other sizes of it are compiled in;
+// an empty icon, Qt's default, for a program that has none.
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    if (!QFile::exists(IconResource))
+        return icon;
+    icon.addFile(IconResource);
+    const QDir sizes(IconSizesFolder, IconSizesPattern);
+    for (const QString &name : sizes.entryList(QDir::Files))
+        icon.addFile(sizes.filePath(name));
+    return icon;
+}
+
+QStringList ArgumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Answers --help, --version and a wrong command line, and ends the program
+// there, as Qt's own parser does: nothing has been made yet that would need
+// an orderly end, and no display is needed for the answer.
+void AnswerCommandLine(int argc, char **argv)
+{
+    const TCommandLine commandLine(ArgumentsOf(argc, argv));
+    if (commandLine.Request() != TCommandLine::TRequest::Answer)
+        return;
+    std::fputs(commandLine.Output().toLocal8Bit().constData(), stdout);
+    std::fputs(commandLine.Errors().toLocal8Bit().constData(), stderr);
+    std::exit(commandLine.ExitStatus());
 }
 
 } // namespace
@@ -79,14 +123,18 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
+    AnswerCommandLine(m_argc, m_argv);
     // Before Qt's first thread: the environment is changed here or not at all.
     SessionBus::KeepFromAutolaunching();
+    // Before Qt makes any window, so that each carries the name that matches
+    // it to the program's desktop entry (Wayland's app ID, the task bar's).
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ProjectInfo::ApplicationId));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProjectInfo::Version));
     m_app = std::make_unique<QApplication>(m_argc, m_argv);
     // The main form's close ends the program, not the last window's.
     m_app->setQuitOnLastWindowClosed(false);
     m_title = QCoreApplication::applicationName();
-    if (QFile::exists(IconResource))
-        QApplication::setWindowIcon(QIcon(IconResource));
+    QApplication::setWindowIcon(ApplicationIcon());
     m_synchronizerTarget = std::make_unique<QObject>();
     TSynchronizer::Instance().Open(m_synchronizerTarget.get());
     InstallSignalHandlers();

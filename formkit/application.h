@@ -20,7 +20,9 @@ class TForm;
 // and shows the errors that reach it.
 //
 // The program makes one at the top of main, from the command line, whose
-// Qt options (-platform, -display, -style ...) go to Qt. It ends in order:
+// Qt options (-platform, -display, -style ...) go to Qt. Initialize first
+// answers --help, --version and a command line it cannot take, and ends the
+// program there (see TCommandLine). It ends in order:
 // worker threads are told to stop and waited for, then the forms go, then Qt.
 //
 // SIGTERM and SIGINT, the ways a desktop session or a terminal ends a

@@ -37,7 +37,12 @@ def startup_shows_the_main_window_and_closing_it_ends_the_program(session):
     main = session.main_window()
     check(not session.dialog_shown(), "the dialog is on screen before Start")
     check(re.search(r'"waitform"', main.property("WM_CLASS")), "the window's class is not waitform")
-    check("Icon (32 x 32)" in main.property("_NET_WM_ICON"), "the main window has no 32x32 icon")
+    # xprop reads a property's first part only unless told more; the icons
+    # at all sizes take about 350 kB.
+    icons = main.desktop.run("xprop", "-len", str(1 << 24), "-id", main.id, "_NET_WM_ICON")
+    # The program's own 32 px icon, and larger ones for twice the density.
+    for size in (32, 64, 256):
+        check(f"Icon ({size} x {size})" in icons, f"the main window has no {size}x{size} icon")
     status = session.close_main_window(main)
     check(status == 0, f"exit status {status} after closing the main window")
 

@@ -6,11 +6,13 @@
 #include <QTest>
 
 // A Qt Test main whose QApplication belongs to the program's application
-// object, as in the program itself.
+// object, as in the program itself. The command line is Qt Test's, which the
+// program's own would refuse: the application object gets the name alone.
 #define WAITFORM_TEST_MAIN(TestClass)                                                                                  \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
-        TApplication application(argc, argv);                                                                          \
+        int applicationArgc = 1;                                                                                       \
+        TApplication application(applicationArgc, argv);                                                               \
         Application->Initialize();                                                                                     \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \

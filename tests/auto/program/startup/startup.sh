@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts the program on its own virtual desktop, as a user would:
 #   1. with a broken dialog layout: one error box, no main window, status 1;
-#   2. as shipped: the main window opens, closing it ends the program with 0.
+#   2. as shipped: the main window opens, closing it ends the program with 0;
+#   3. on its command line: --help and --version answer without a display,
+#      an unknown option gets one line and status 2 and no window, and Qt's
+#      own options reach Qt.
 # The desktop is a bare X display, as over ssh or in a container: there is
 # no session bus, and the program must neither try to start one nor say
 # anything about it. Both print nothing, which under the sanitizers also
@@ -74,6 +77,17 @@ quiet_and_busless() {
     return 0
 }
 
+# 3a. Answers that need no display: with none at all, Qt could not even start.
+for row in "--help|0|^Usage: " "--version|0|^$(basename "$program") [0-9]+\.[0-9]+\.[0-9]+$"; do
+    IFS='|' read -r option expected pattern <<<"$row"
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$option" >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" = "$expected" ] || fail "$option ended with status $status, not $expected: $(cat "$work/err")"
+    grep -Eq "$pattern" "$work/out" || fail "$option printed: $(cat "$work/out")"
+    [ ! -s "$work/err" ] || fail "$option printed errors: $(cat "$work/err")"
+    echo "PASS: $option answers with status $expected and needs no display"
+done
+
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -107,3 +121,25 @@ wait_for_exit "$pid" || fail "closing the main window did not end the program"
 [ "$status" = 0 ] || fail "the program ended with status $status, not 0: $(cat "$work/program.err")"
 quiet_and_busless "$work/program.err"
 echo "PASS: closing the idle main window ends the program with status 0, quietly and with no session bus"
+
+# 3b. An unknown option, on a display where a window could open: one line on
+# standard error, status 2, and no window.
+status=0
+"$program" --bogus >"$work/out" 2>"$work/err" || status=$?
+[ "$status" = 2 ] || fail "--bogus ended with status $status, not 2"
+[ "$(wc -l <"$work/err")" = 1 ] || fail "--bogus printed not one line: $(cat "$work/err")"
+[ ! -s "$work/out" ] || fail "--bogus printed on standard output: $(cat "$work/out")"
+if xdotool search --name '^MainForm$' >/dev/null 2>&1; then
+    fail "a window opened for an unknown option"
+fi
+echo "PASS: an unknown option gets one line on standard error, status 2 and no window"
+
+# 3c. Qt's own options pass to Qt: the program starts with them.
+"$program" -style Fusion -display "$DISPLAY" >"$work/program.log" 2>&1 &
+pid=$!
+pids+=($pid)
+main=$(window_named MainForm) || fail "the main window did not open with Qt's options: $(cat "$work/program.log")"
+xdotool windowactivate --sync "$main" key alt+F4
+wait_for_exit "$pid" || fail "closing the main window did not end the program"
+[ "$status" = 0 ] || fail "the program ended with status $status, not 0"
+echo "PASS: with Qt's options the program starts as without"

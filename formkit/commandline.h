@@ -1,0 +1,42 @@
+#ifndef FORMKIT_COMMANDLINE_H
+#define FORMKIT_COMMANDLINE_H
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks before the program starts: to run, or only to
+// answer --help or --version, or to be told that it is wrong. It is read
+// before Qt connects to a display, so that those answers need none and open
+// no window.
+//
+// The program has no options of its own beyond those two. Qt's own options
+// (-platform, -display, -style ...) are known here so that they pass; Qt
+// itself takes them as it starts.
+class TCommandLine
+{
+public:
+    enum class TRequest { Run, Answer };
+
+    // The arguments as the program got them, its own name first.
+    explicit TCommandLine(const QStringList &arguments);
+
+    TRequest Request() const { return m_request; }
+    // For an answer: what goes to standard output and to standard error,
+    // and the exit status. A wrong command line gets one line on standard
+    // error and status 2, as command-line programs answer misuse.
+    QString Output() const { return m_output; }
+    QString Errors() const { return m_errors; }
+    int ExitStatus() const { return m_exitStatus; }
+
+    static constexpr int MisuseStatus = 2;
+
+private:
+    void Refuse(const QString &programName, const QString &reason);
+
+    TRequest m_request = TRequest::Run;
+    QString m_output;
+    QString m_errors;
+    int m_exitStatus = 0;
+};
+
+#endif

@@ -1,0 +1,93 @@
+// What the program answers on its command line before it starts: help and
+// version on standard output with status 0, misuse in one line on standard
+// error with status 2, and Qt's own options let through to Qt. It is read
+// with no application object, as the program reads it before Qt starts.
+
+#include "formkit/commandline.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+class tst_CommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersOrLetsTheProgramRun_data();
+    void answersOrLetsTheProgramRun();
+    void helpListsQtsOptionsBesideTheProgramsOwn();
+};
+
+using Request = TCommandLine::TRequest;
+Q_DECLARE_METATYPE(TCommandLine::TRequest)
+
+void tst_CommandLine::answersOrLetsTheProgramRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output"); // a pattern; empty: nothing
+    QTest::addColumn<QString>("errors"); // a pattern for the one line; empty: nothing
+
+    const QString usage = QStringLiteral("^Usage: waitform \\[options\\]\n");
+    const QString version = QStringLiteral("^waitform \\d+\\.\\d+\\.\\d+\n$");
+
+    QTest::newRow("no options") << QStringList{"waitform"} << Request::Run << 0 << "" << "";
+    QTest::newRow("Qt's platform with its value")
+        << QStringList{"waitform", "-platform", "offscreen"} << Request::Run << 0 << "" << "";
+    QTest::newRow("Qt's options with two dashes, '=' and a switch")
+        << QStringList{"waitform", "--style=Fusion", "-reverse", "-display", ":1"} << Request::Run << 0 << ""
+        << "";
+    QTest::newRow("--help") << QStringList{"waitform", "--help"} << Request::Answer << 0 << usage << "";
+    QTest::newRow("-h") << QStringList{"waitform", "-h"} << Request::Answer << 0 << usage << "";
+    QTest::newRow("named as started") << QStringList{"/usr/bin/waitform", "--help"} << Request::Answer << 0
+                                      << usage << "";
+    QTest::newRow("--version") << QStringList{"waitform", "--version"} << Request::Answer << 0 << version << "";
+    QTest::newRow("-v") << QStringList{"waitform", "-v"} << Request::Answer << 0 << version << "";
+    QTest::newRow("an unknown option") << QStringList{"waitform", "--bogus"} << Request::Answer << 2 << ""
+                                       << "^waitform: .*'bogus'.* Try 'waitform --help'\\.$";
+    QTest::newRow("an unknown option with one dash") << QStringList{"waitform", "-bogus"} << Request::Answer << 2
+                                                     << "" << "'bogus'";
+    QTest::newRow("two unknown options, still one line")
+        << QStringList{"waitform", "--bogus", "--worse"} << Request::Answer << 2 << "" << "bogus.*worse";
+    QTest::newRow("an argument, which the program takes none of")
+        << QStringList{"waitform", "notes.txt"} << Request::Answer << 2 << "" << "'notes.txt'";
+    QTest::newRow("Qt's platform without its value")
+        << QStringList{"waitform", "-platform"} << Request::Answer << 2 << "" << "platform";
+    QTest::newRow("help asked for wrongly is misuse")
+        << QStringList{"waitform", "--help", "--bogus"} << Request::Answer << 2 << "" << "'bogus'";
+}
+
+void tst_CommandLine::answersOrLetsTheProgramRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Request, request);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    QFETCH(QString, errors);
+
+    const TCommandLine commandLine(arguments);
+    QCOMPARE(commandLine.Request(), request);
+    QCOMPARE(commandLine.ExitStatus(), status);
+    if (output.isEmpty())
+        QCOMPARE(commandLine.Output(), QString());
+    else
+        QVERIFY2(commandLine.Output().contains(QRegularExpression(output)), qPrintable(commandLine.Output()));
+    if (errors.isEmpty()) {
+        QCOMPARE(commandLine.Errors(), QString());
+    } else {
+        const QString text = commandLine.Errors();
+        QVERIFY2(text.endsWith(QLatin1Char('\n')) && text.count(QLatin1Char('\n')) == 1, qPrintable(text));
+        QVERIFY2(text.chopped(1).contains(QRegularExpression(errors)), qPrintable(text));
+    }
+}
+
+void tst_CommandLine::helpListsQtsOptionsBesideTheProgramsOwn()
+{
+    const QString help = TCommandLine({"waitform", "--help"}).Output();
+    for (const char *option : {"--help", "--version", "--platform <", "--display <", "--style <", "--reverse"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+}
+
+QTEST_APPLESS_MAIN(tst_CommandLine)
+#include "tst_commandline.moc"

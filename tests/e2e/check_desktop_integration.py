@@ -1,0 +1,140 @@
+"""The files by which a desktop knows the program, where an installation
+puts them under PREFIX: the desktop entry starts the installed program and
+passes desktop-file-validate; the icon is in the hicolor theme at every size,
+each picture the size its folder says and not blank, and at 32 px the same
+picture as the program's own icon; the AppStream file passes
+appstreamcli validate and names the entry; the manual page reads without
+a warning from man."""
+
+import argparse
+import configparser
+import os
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def quiet(command):
+    """Runs a checker; what it says, or None when it passes saying nothing."""
+    result = subprocess.run(command, capture_output=True, text=True)
+    said = (result.stdout + result.stderr).strip()
+    if result.returncode != 0 or said:
+        return said or f"status {result.returncode}"
+    return None
+
+
+def check_desktop_entry(prefix, app_id, failures):
+    entry = os.path.join(prefix, "share", "applications", f"{app_id}.desktop")
+    if not os.path.isfile(entry):
+        failures.append(f"no desktop entry at share/applications/{app_id}.desktop")
+        return
+    said = quiet(["desktop-file-validate", entry])
+    if said:
+        failures.append(f"desktop-file-validate does not accept the entry:\n{said}")
+    fields = configparser.ConfigParser(interpolation=None)
+    fields.optionxform = str
+    fields.read(entry, encoding="utf-8")
+    section = fields["Desktop Entry"] if fields.has_section("Desktop Entry") else {}
+    command = section.get("Exec", "").split()
+    if not command or not os.access(os.path.join(prefix, "bin", command[0]), os.X_OK):
+        failures.append(f"the entry starts '{' '.join(command)}', not the installed program")
+    icon = section.get("Icon", "")
+    if icon != app_id:
+        failures.append(f"the entry's icon is '{icon}', not the theme name {app_id}")
+
+
+def picture_facts(path):
+    """Width, height, mean opacity and number of colours of a picture."""
+    result = subprocess.run(["convert", path, "-format", "%w %h %[fx:mean.a] %k", "info:"],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        return None
+    width, height, opacity, colours = result.stdout.split()
+    return int(width), int(height), float(opacity), int(colours)
+
+
+def check_icons(prefix, app_id, program_icon, failures):
+    theme = os.path.join(prefix, "share", "icons", "hicolor")
+    for size in ICON_SIZES:
+        folder = f"{size}x{size}/apps"
+        path = os.path.join(theme, folder, f"{app_id}.png")
+        if not os.path.isfile(path):
+            failures.append(f"no icon at hicolor/{folder}/{app_id}.png")
+            continue
+        facts = picture_facts(path)
+        if facts is None:
+            failures.append(f"hicolor/{folder}/{app_id}.png is not a picture")
+            continue
+        width, height, opacity, colours = facts
+        if (width, height) != (size, size):
+            failures.append(f"hicolor/{folder}/{app_id}.png is {width}x{height}")
+        if opacity == 0 or colours < 2:
+            failures.append(f"hicolor/{folder}/{app_id}.png is blank")
+        if size == 32 and program_icon:
+            differ = subprocess.run(["compare", "-metric", "AE", path, program_icon, "null:"],
+                                    capture_output=True, text=True)
+            if differ.returncode != 0:
+                failures.append(f"at 32 px the icon differs from the program's own in "
+                                f"{differ.stderr.strip()} pixels")
+    scalable = os.path.join(theme, "scalable", "apps", f"{app_id}.svg")
+    try:
+        root = ElementTree.parse(scalable).getroot()
+        if not root.tag.endswith("svg"):
+            failures.append(f"hicolor/scalable/apps/{app_id}.svg is not an SVG picture")
+    except (OSError, ElementTree.ParseError) as error:
+        failures.append(f"no SVG icon at hicolor/scalable/apps/{app_id}.svg: {error}")
+
+
+def check_metainfo(prefix, app_id, failures):
+    path = os.path.join(prefix, "share", "metainfo", f"{app_id}.metainfo.xml")
+    if not os.path.isfile(path):
+        failures.append(f"no AppStream file at share/metainfo/{app_id}.metainfo.xml")
+        return
+    result = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", path],
+                            capture_output=True, text=True)
+    # Pedantic hints are listed, not failed; warnings and errors fail.
+    if result.returncode != 0 or re.search(r"^[WE]:", result.stdout, re.MULTILINE):
+        failures.append(f"appstreamcli validate does not accept the AppStream file:\n{result.stdout}")
+    root = ElementTree.parse(path).getroot()
+    if root.findtext("id") != app_id:
+        failures.append(f"the AppStream ID is '{root.findtext('id')}', not {app_id}")
+    if root.findtext("launchable") != f"{app_id}.desktop":
+        failures.append(f"the AppStream file launches '{root.findtext('launchable')}', not {app_id}.desktop")
+
+
+def check_manual(prefix, program, failures):
+    pages = [os.path.join(prefix, "share", "man", "man1", f"{program}.1{ending}") for ending in ("", ".gz")]
+    page = next((path for path in pages if os.path.isfile(path)), None)
+    if page is None:
+        failures.append(f"no manual page at share/man/man1/{program}.1")
+        return
+    result = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, text=True,
+                            env=dict(os.environ, MANWIDTH="80"))
+    if result.returncode != 0 or result.stderr.strip():
+        failures.append(f"man warns about the manual page:\n{result.stderr}")
+    for section in ("NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES"):
+        if not re.search(rf"^{section}$", result.stdout, re.MULTILINE):
+            failures.append(f"the manual page has no {section} section")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--prefix", required=True, help="where the program is installed")
+    parser.add_argument("--app-id", required=True, help="the name desktops know the program by")
+    parser.add_argument("--program-icon", help="the program's own 32 px icon, to hold the theme's against")
+    args = parser.parse_args()
+    failures = []
+    check_desktop_entry(args.prefix, args.app_id, failures)
+    check_icons(args.prefix, args.app_id, args.program_icon, failures)
+    check_metainfo(args.prefix, args.app_id, failures)
+    check_manual(args.prefix, "waitform", failures)
+    for failure in failures:
+        print(failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
