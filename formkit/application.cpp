@@ -4,6 +4,7 @@
 #include "projectinfo.h"
 #include "sessionbus.h"
 #include "synchronizer.h"
+#include "taskbarprogress.h"
 #include "thread.h"
 
 #include <QApplication>
@@ -114,6 +115,7 @@ TApplication::~TApplication()
     }
     TThread::WaitForAll(ThreadShutdownTimeout);
     DestroyComponents();
+    TTaskBarProgress::Instance().Close();
     m_synchronizerTarget.reset();
     m_app.reset();
     Application = nullptr;
@@ -137,6 +139,7 @@ void TApplication::Initialize()
     QApplication::setWindowIcon(ApplicationIcon());
     m_synchronizerTarget = std::make_unique<QObject>();
     TSynchronizer::Instance().Open(m_synchronizerTarget.get());
+    TTaskBarProgress::Instance().Open();
     InstallSignalHandlers();
 }
 

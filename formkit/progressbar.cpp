@@ -1,5 +1,6 @@
 #include "progressbar.h"
 #include "formloader.h"
+#include "taskbarprogress.h"
 
 #include <QProgressBar>
 
@@ -17,6 +18,7 @@ TProgressBar::TProgressBar(TComponent *AOwner)
     Bar()->setTextVisible(false);
     Bar()->setRange(0, m_max);
     Bar()->setValue(0);
+    TTaskBarProgress::Instance().Follow(Bar());
 }
 
 void TProgressBar::StepIt()

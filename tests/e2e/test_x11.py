@@ -6,6 +6,7 @@ import re
 import time
 
 import desktop
+import taskbar
 from desktop import check, poll, stays
 
 # A run is twenty steps with a pause of 500 ms after each; pacing only ever
@@ -246,6 +247,41 @@ def the_dialog_reopens_where_the_user_moved_it(session):
     check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
 
 
+def the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
+    main = session.main_window()
+    entry = taskbar.app_uri_of(session.program.path)
+    with taskbar.Monitor(session.desktop.processes, session.desktop.env,
+                         os.path.join(session.desktop.scratch, "dbus-monitor.log")) as monitor:
+        session.click_start(main)
+        session.dialog()
+        poll("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
+        poll("the progress taken off the task bar", lambda: any(u.hidden for u in monitor.updates(entry)))
+        taskbar.check_a_whole_run(monitor.updates(entry))
+
+        heard = len(monitor.updates(entry))
+        dialog = session.start_when_usable(main, RUN_AT_MOST)
+        poll("the run's third step on the task bar",
+             lambda: sum(1 for u in monitor.updates(entry)[heard:] if u.visible) >= 4, RUN_AT_MOST)
+        before = time.time()
+        session.click_cancel(dialog)
+        clicked = time.time()
+        hidden = poll("the progress taken off the task bar on Cancel",
+                      lambda: next((u for u in monitor.updates(entry)[heard:] if u.hidden), None))
+        check(hidden.at - clicked < 0.1, f"the progress left the task bar {hidden.at - clicked:.3f} s after Cancel")
+        check(hidden.at >= before, "the progress left the task bar before Cancel")
+
+        # The cancelled run's remaining steps stay off the task bar: the
+        # next thing it shows is the next run's empty bar.
+        after_cancel = len(monitor.updates(entry))
+        again = session.start_when_usable(main, RUN_AT_MOST)
+        shown = poll("the next run on the task bar",
+                     lambda: next((u for u in monitor.updates(entry)[after_cancel:] if u.visible), None))
+        check(shown.properties.get("progress") == 0.0, f"the cancelled run showed {shown} on the task bar")
+    session.click_cancel(again)
+    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
+
+
 if __name__ == "__main__":
     desktop.main({function.__name__: function for function in (
         startup_shows_the_main_window_and_closing_it_ends_the_program,
@@ -257,4 +293,5 @@ if __name__ == "__main__":
         the_windows_carry_their_titles_and_their_designed_sizes,
         the_bar_on_screen_fills_by_one_twentieth_per_step,
         the_dialog_reopens_where_the_user_moved_it,
+        the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once,
     )})

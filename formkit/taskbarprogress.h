@@ -1,0 +1,80 @@
+#ifndef FORMKIT_TASKBARPROGRESS_H
+#define FORMKIT_TASKBARPROGRESS_H
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class QDBusConnection;
+class QProgressBar;
+
+// Shows how far the application's progress bar has come on the
+// application's entry in the task bar or dock, through the launcher-entry
+// signal on the session bus that KDE Plasma's task manager, Dash to Dock,
+// Plank and other docks read. The bar reports its progress once; this is one
+// more view of it, moved in the same call that moves the bar, so the task
+// bar never runs ahead of the window.
+//
+// The bar is shown afresh when it comes on screen and whenever its value
+// changes (a new range alone waits for the next value, as ranges are set
+// before a run starts). It is shown while it is on screen: hiding its window takes the
+// progress off the task bar at once, and a hidden bar moving on does not put
+// it back. Where several bars are on screen, the last one to move is shown.
+//
+// Without a session bus the view stays closed and following a bar costs
+// nothing. Signals are sent and forgotten: the GUI thread never waits for
+// the bus.
+class TTaskBarProgress : public QObject
+{
+public:
+    static TTaskBarProgress &Instance();
+
+    ~TTaskBarProgress() override;
+
+    // GUI thread, once the Qt application exists: connects to the session
+    // bus when there is one, for the application's desktop entry.
+    void Open();
+    // Takes the progress off the task bar and leaves the bus.
+    void Close();
+    bool IsOpen() const { return m_connection != nullptr; }
+
+    // The application's entry as the docks know it, application://<desktop file>.
+    const QString &AppUri() const { return m_appUri; }
+
+    // Shows the bar on the task bar whenever it is on screen; a bar that
+    // is created while the view is closed is not followed.
+    void Follow(QProgressBar *bar);
+
+    // Whether a session bus can be reached without starting one: the
+    // address in the environment, or the user's bus socket.
+    static bool SessionBusAvailable() { return !SessionBusAddress().isEmpty(); }
+    // That bus's address, or empty when there is none.
+    static QString SessionBusAddress();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TTaskBarProgress() = default;
+
+    void BarChanged(QProgressBar *bar);
+    void BarHidden(const QObject *bar);
+    void ShowSoon(QProgressBar *bar);
+    void ShowProgress(double progress);
+    void HideProgress();
+    void Send(const QVariantMap &properties);
+
+    std::unique_ptr<QDBusConnection> m_connection;
+    QString m_appUri;
+    QString m_objectPath;
+    // The bar on the task bar now, known by address only: it may be on its
+    // way out when it is forgotten.
+    const QObject *m_shown = nullptr;
+    // What was last sent.
+    double m_sentProgress = -1;
+    bool m_sentVisible = false;
+};
+
+#endif

@@ -1,0 +1,265 @@
+// TTaskBarProgress: a progress bar as the docks see it over the session bus,
+// heard by a listener of the test's own on the same bus.
+
+#include "testmain.h"
+
+#include "formkit/taskbarprogress.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// One launcher-entry update as a dock hears it.
+struct Update
+{
+    QString AppUri;
+    std::optional<double> Progress;
+    bool Visible = false;
+};
+
+// A listening Unix socket at a path, as a bus daemon leaves one.
+class ListeningSocket
+{
+public:
+    explicit ListeningSocket(const QString &path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = path.toLocal8Bit();
+        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+        m_listening = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+                      ::listen(m_fd, 1) == 0;
+    }
+    ~ListeningSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ListeningSocket(const ListeningSocket &) = delete;
+    ListeningSocket &operator=(const ListeningSocket &) = delete;
+
+    bool IsListening() const { return m_listening; }
+
+private:
+    int m_fd;
+    bool m_listening = false;
+};
+
+// A window with a progress bar in it, as a form has.
+struct BarWindow
+{
+    BarWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(bar); // owned by the window from here
+        TTaskBarProgress::Instance().Follow(bar);
+    }
+
+    QWidget window;
+    QProgressBar *bar = new QProgressBar;
+};
+
+} // namespace
+
+// Hears the updates on a connection of its own, as a dock would.
+class UpdateListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    UpdateListener() : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("listener")))
+    {
+        m_bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                      QStringLiteral("Update"), this, SLOT(Received(QDBusMessage)));
+        // The match rule is in place once the bus has answered a call after it.
+        m_bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                  QStringLiteral("/org/freedesktop/DBus"),
+                                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    }
+
+    ~UpdateListener() override { QDBusConnection::disconnectFromBus(QStringLiteral("listener")); }
+
+    QList<Update> Updates;
+
+    // The progress of every visible update, in order.
+    QList<double> VisibleProgress() const
+    {
+        QList<double> values;
+        for (const Update &update : Updates) {
+            if (update.Visible && update.Progress)
+                values.append(*update.Progress);
+        }
+        return values;
+    }
+
+private slots:
+    void Received(const QDBusMessage &message)
+    {
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.size() != 2 || message.signature() != u"sa{sv}")
+            return;
+        const QVariantMap properties = qdbus_cast<QVariantMap>(arguments[1]);
+        Update update;
+        update.AppUri = arguments[0].toString();
+        if (properties.contains(QStringLiteral("progress")))
+            update.Progress = properties.value(QStringLiteral("progress")).toDouble();
+        update.Visible = properties.value(QStringLiteral("progress-visible")).toBool();
+        Updates.append(update);
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+class tst_TaskBarProgress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void aBarOnScreenIsShownAsItMovesAndHiddenWithItsWindow();
+    void aWindowShownAndResetAtOnceNeverShowsTheOldValue();
+    void aBarThatGoesAwayTakesItsProgressWithIt();
+    void theBusIsFoundWithoutStartingOne_data();
+    void theBusIsFoundWithoutStartingOne();
+
+private:
+    std::unique_ptr<UpdateListener> m_listener;
+};
+
+void tst_TaskBarProgress::initTestCase()
+{
+    QVERIFY2(TTaskBarProgress::SessionBusAvailable(), "the test runs on a session bus of its own");
+    QVERIFY(TTaskBarProgress::Instance().IsOpen());
+    QCOMPARE(TTaskBarProgress::Instance().AppUri(), QStringLiteral("application://tst_taskbarprogress.desktop"));
+}
+
+void tst_TaskBarProgress::init()
+{
+    m_listener = std::make_unique<UpdateListener>();
+}
+
+void tst_TaskBarProgress::aBarOnScreenIsShownAsItMovesAndHiddenWithItsWindow()
+{
+    BarWindow shown;
+    shown.bar->setRange(0, 20);
+    shown.window.show();
+    QTRY_COMPARE(m_listener->VisibleProgress(), QList<double>{0.0});
+
+    QList<double> expected{0.0};
+    for (int step = 1; step <= 20; ++step) {
+        shown.bar->setValue(step);
+        expected.append(step / 20.0);
+    }
+    QTRY_COMPARE(m_listener->VisibleProgress(), expected);
+    for (const Update &update : m_listener->Updates)
+        QCOMPARE(update.AppUri, TTaskBarProgress::Instance().AppUri());
+
+    const qsizetype heard = m_listener->Updates.size();
+    shown.window.hide();
+    QTRY_COMPARE(m_listener->Updates.size(), heard + 1);
+    QVERIFY(!m_listener->Updates.last().Visible);
+
+    // A hidden bar moving on, or moved back to the start, stays off the task
+    // bar. The bus keeps one sender's signals in order, so anything sent
+    // meanwhile would come before the bar's return.
+    shown.bar->setValue(5);
+    shown.bar->reset();
+    shown.bar->setValue(3);
+    shown.window.show();
+    QTRY_COMPARE(m_listener->Updates.size(), heard + 2);
+    QVERIFY(m_listener->Updates.last().Visible);
+    QCOMPARE(m_listener->Updates.last().Progress.value_or(-1), 0.15);
+    shown.window.hide();
+}
+
+void tst_TaskBarProgress::aWindowShownAndResetAtOnceNeverShowsTheOldValue()
+{
+    BarWindow shown;
+    shown.bar->setRange(0, 20);
+    shown.bar->setValue(20);
+    // As a run's start does: the window first, then the bar back to empty.
+    shown.window.show();
+    shown.bar->setValue(0);
+    QTRY_COMPARE(m_listener->VisibleProgress(), QList<double>{0.0});
+    shown.window.hide();
+    QTRY_VERIFY(!m_listener->Updates.last().Visible);
+    QCOMPARE(m_listener->VisibleProgress(), QList<double>{0.0});
+}
+
+void tst_TaskBarProgress::aBarThatGoesAwayTakesItsProgressWithIt()
+{
+    {
+        BarWindow shown;
+        shown.window.show();
+        shown.bar->setValue(40);
+        QTRY_COMPARE(m_listener->VisibleProgress(), QList<double>{0.4});
+    }
+    QTRY_VERIFY(!m_listener->Updates.isEmpty() && !m_listener->Updates.last().Visible);
+}
+
+void tst_TaskBarProgress::theBusIsFoundWithoutStartingOne_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QString>("runtimeBus"); // what is at $XDG_RUNTIME_DIR/bus
+    QTest::addColumn<QString>("expected"); // %1 stands for the runtime folder
+
+    const QByteArray given("unix:path=/nowhere/bus");
+    QTest::newRow("address given") << given << "nothing" << QString::fromLatin1(given);
+    QTest::newRow("address given beats the socket") << given << "socket" << QString::fromLatin1(given);
+    QTest::newRow("the user's bus socket") << QByteArray() << "socket" << QStringLiteral("unix:path=%1/bus");
+    QTest::newRow("a file that is no socket: none") << QByteArray() << "file" << QString();
+    QTest::newRow("no address, no socket: none") << QByteArray() << "nothing" << QString();
+}
+
+void tst_TaskBarProgress::theBusIsFoundWithoutStartingOne()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(QString, runtimeBus);
+    QFETCH(QString, expected);
+
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    const QString busPath = runtime.filePath(QStringLiteral("bus"));
+    std::optional<ListeningSocket> socket;
+    if (runtimeBus == u"socket") {
+        socket.emplace(busPath);
+        QVERIFY(socket->IsListening());
+    } else if (runtimeBus == u"file") {
+        QFile file(busPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+
+    const QString found = TTaskBarProgress::SessionBusAddress();
+    const bool available = TTaskBarProgress::SessionBusAvailable();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+
+    QCOMPARE(found, expected.contains(u"%1") ? expected.arg(runtime.path()) : expected);
+    QCOMPARE(available, !expected.isEmpty());
+}
+
+WAITFORM_TEST_MAIN(tst_TaskBarProgress)
+#include "tst_taskbarprogress.moc"

@@ -1,0 +1,226 @@
+"""The installed program on Wayland itself, not through XWayland: weston's
+headless backend as the compositor and Qt's Wayland platform, driven over
+AT-SPI as a screen reader drives it, since the X tools have nothing to
+reach there.
+
+What Wayland leaves to the compositor is not checked: where the windows go
+(a program cannot place them) and their frames. What the program does
+promise is: the windows, their titles and controls, the run's twenty steps,
+Cancel, the windows' app id, which the desktop matches to the desktop entry
+for the task bar's icon and name, the task bar's progress, and an orderly
+end.
+
+The compositor's own log of the protocol ("proto" scope) shows what the
+program asked of it, the app id and the dialog's parent among them."""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import sys
+import tempfile
+import time
+import traceback
+
+import pyatspi
+
+import desktop
+import taskbar
+from desktop import check, poll, STARTUP_TIMEOUT
+from test_accessibility import find, press, states, the_application, window
+
+RUN_AT_MOST = 90
+SOCKET = "waitform-e2e"
+
+
+class Weston:
+    """A headless weston for one test, on a socket in the test's own runtime
+    folder."""
+
+    def __init__(self, processes, scratch):
+        self.processes = processes
+        self.scratch = scratch
+        self.log_path = os.path.join(scratch, "weston.log")
+        self.env = dict(os.environ)
+        for name in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
+            self.env.pop(name, None)
+        runtime = os.path.join(scratch, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
+                        XDG_CACHE_HOME=os.path.join(scratch, "cache"))
+        self._socket = os.path.join(runtime, SOCKET)
+        self._process = None
+
+    def start(self):
+        with open(os.path.join(self.scratch, "weston.out"), "w") as out:
+            self._process = self.processes.start(
+                ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--idle-time=0",
+                 f"--log={self.log_path}", "--logger-scopes=log,proto"],
+                env=self.env, stdout=out, stderr=out)
+        def listening():
+            check(self._process.poll() is None, "weston ended while starting")
+            return os.path.exists(self._socket)
+        poll("weston taking clients", listening, STARTUP_TIMEOUT)
+        self.env["WAYLAND_DISPLAY"] = SOCKET
+
+    def stop(self):
+        if self._process:
+            self.processes.stop(self._process)
+
+    def protocol(self):
+        """The requests and events that weston has logged so far."""
+        with open(self.log_path, errors="replace") as log:
+            return log.read()
+
+
+def toplevels(weston):
+    """The program's windows as weston knows them, by their xdg_toplevel
+    object: title, app id and parent (None for a top window)."""
+    windows = {}
+    for client, toplevel, request, argument in re.findall(
+            r"\[proto\] client (\S+) rq xdg_toplevel@(\d+)\.(set_title|set_app_id|set_parent)\((.*)\)$",
+            weston.protocol(), re.M):
+        entry = windows.setdefault((client, toplevel), {"title": None, "app_id": None, "parent": None})
+        if request == "set_parent":
+            parent = re.fullmatch(r"xdg_toplevel@(\d+)", argument)
+            entry["parent"] = (client, parent.group(1)) if parent else None
+        else:
+            entry[request[4:]] = argument.strip('"')
+    return windows
+
+
+def percentage_of(dialog):
+    for child in dialog:
+        if child is not None and child.getRoleName() == "label":
+            shown = re.fullmatch(r"\((\d+)%\)", child.name)
+            if shown:
+                return int(shown.group(1))
+    return None
+
+
+def the_program_runs_on_wayland_itself(weston, program, monitor):
+    entry = taskbar.app_uri_of(program.path)
+    application = the_application(pyatspi.Registry.getDesktop(0))
+
+    main = poll("the main window as a frame", lambda: window(application, "frame", "MainForm"), STARTUP_TIMEOUT)
+    start = find(main, "push button", "Start")
+    check(start is not None and "sensitive" in states(start), "no Start to press in the main window")
+    check(window(application, "dialog", "WaitForm") is None, "the dialog is on screen before Start")
+
+    # A whole run: the twenty percentages in order, as often as a reader
+    # can ask, then the dialog closes by itself.
+    press(start)
+    dialog = poll("the dialog on screen", lambda: window(application, "dialog", "WaitForm"))
+    check(find(dialog, "label", "Searching ...") is not None, "the dialog does not say 'Searching ...'")
+    heard = []
+    deadline = time.monotonic() + RUN_AT_MOST
+    while window(application, "dialog", "WaitForm") is not None:
+        check(time.monotonic() < deadline, f"the run did not end within {RUN_AT_MOST} s")
+        shown = percentage_of(dialog)
+        if shown is not None and (not heard or heard[-1] != shown):
+            heard.append(shown)
+        time.sleep(0.05)
+    check(heard == list(range(5, 105, 5)), f"the dialog read {heard}, not 5% to 100% in steps of 5")
+    poll("Start usable again after the run", lambda: "sensitive" in states(start), RUN_AT_MOST)
+    poll("the progress taken off the task bar", lambda: any(u.hidden for u in monitor.updates(entry)))
+    taskbar.check_a_whole_run(monitor.updates(entry))
+
+    # The windows as the compositor knows them: both titled, both with the
+    # desktop entry's app id, the dialog a child of the main window.
+    windows = toplevels(weston)
+    by_title = {w["title"]: (key, w) for key, w in windows.items()}
+    check({"MainForm", "WaitForm"} <= set(by_title), f"weston knows the windows {sorted(by_title)}")
+    app_id = entry[len("application://"):-len(".desktop")]
+    for title in ("MainForm", "WaitForm"):
+        check(by_title[title][1]["app_id"] == app_id, f"{title}'s app id is {by_title[title][1]['app_id']}, "
+              f"not {app_id} of the desktop entry")
+    check(by_title["WaitForm"][1]["parent"] == by_title["MainForm"][0], "the dialog is not the main window's child")
+
+    # Cancel mid-run: the dialog goes, the task bar's progress with it, and
+    # Start can be pressed again once the remaining steps have run.
+    before = len(monitor.updates(entry))
+    press(start)
+    dialog = poll("the dialog on screen again", lambda: window(application, "dialog", "WaitForm"))
+    poll("the run's third step", lambda: (percentage_of(dialog) or 0) >= 15 or None, RUN_AT_MOST)
+    press(find(dialog, "push button", "Cancel"))
+    poll("the dialog leaving the screen on Cancel", lambda: window(application, "dialog", "WaitForm") is None)
+    poll("the progress taken off the task bar on Cancel",
+         lambda: any(u.hidden for u in monitor.updates(entry)[before:]))
+    poll("Start usable again after Cancel", lambda: "sensitive" in states(start), RUN_AT_MOST)
+    cancelled = monitor.updates(entry)[before:]
+    after = cancelled[[u.hidden for u in cancelled].index(True) + 1:]
+    check(not any(u.visible for u in after), f"the cancelled run came back on the task bar: {after}")
+
+    # Weston's headless backend has no seat, so nothing can press the close
+    # box that Qt draws, and weston lets no client ask another's window to
+    # close. What a Wayland session does send its programs is SIGTERM, when
+    # it ends; the program takes it as the close of its main window.
+    program.send_signal(signal.SIGTERM)
+    check(program.exit_status() == 0, "the program did not exit with 0")
+    check(program.output() == "", f"the program printed:\n{program.output()}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario", choices=["the_program_runs_on_wayland_itself"])
+    parser.add_argument("--program", required=True, help="the installed executable")
+    parser.add_argument("--forms", required=True, help="unused here: nothing is clicked by place")
+    parser.add_argument("--artifacts", required=True, help="where a failure leaves the logs")
+    args = parser.parse_args()
+
+    processes = desktop.Processes()
+    scratch = tempfile.mkdtemp(prefix=f"waitform-e2e-{args.scenario}-")
+    weston = Weston(processes, scratch)
+    program = WaylandProgram(processes, weston, args.program, os.path.join(scratch, "program.log"))
+    failed = False
+    monitor = None
+    try:
+        weston.start()
+        monitor = taskbar.Monitor(processes, weston.env, os.path.join(scratch, "dbus-monitor.log"))
+        program.start()
+        the_program_runs_on_wayland_itself(weston, program, monitor)
+    except Exception:
+        failed = True
+        traceback.print_exc()
+    finally:
+        program.stop()
+        if monitor:
+            monitor.stop()
+        weston.stop()
+        desktop.poll_briefly(lambda: not processes.leftovers(), 5)
+        left = processes.leftovers()
+        if left:
+            failed = True
+            print(f"left behind, now ended: {left}")
+            for pid in left:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        if failed:
+            os.makedirs(args.artifacts, exist_ok=True)
+            for name in ("program.log", "weston.log", "weston.out", "dbus-monitor.log"):
+                path = os.path.join(scratch, name)
+                if os.path.exists(path):
+                    shutil.copy(path, os.path.join(args.artifacts, f"{args.scenario}.{name}"))
+            if os.path.exists(program.log_path):
+                print(f"program output:\n{program.output()}")
+        shutil.rmtree(scratch, ignore_errors=True)
+    sys.exit(1 if failed else 0)
+
+
+class WaylandProgram(desktop.Program):
+    """The installed program on weston, with Qt's Wayland platform and its
+    accessibility on."""
+
+    def __init__(self, processes, weston, path, log_path):
+        super().__init__(processes, weston, path, log_path,
+                         {"QT_QPA_PLATFORM": "wayland", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+
+    def send_signal(self, number):
+        self._process.send_signal(number)
+
+
+if __name__ == "__main__":
+    main()
