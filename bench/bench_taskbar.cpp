@@ -1,0 +1,208 @@
+// What the task bar's progress costs: one step's update on the GUI thread
+// (the percentage, the bar's step and its repaint, as the worker has it
+// run) with the progress going out on a session bus, beside the same step
+// with no bus at all; and what finding and joining the bus costs at start.
+//
+// The bus is a private one that the benchmark starts, so the figures do not
+// depend on the desktop it runs on: first with nobody listening, then with
+// a listener that has asked for the signal, as a dock does.
+
+#include "support/benchclock.h"
+#include "support/guiwait.h"
+#include "support/options.h"
+#include "support/report.h"
+
+#include "MainUnit.h"
+#include "WaitUnit.h"
+
+#include "formkit/application.h"
+#include "formkit/taskbarprogress.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <stdexcept>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A session bus of the benchmark's own, ended with it.
+class PrivateBus
+{
+public:
+    PrivateBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                       QStringLiteral("--print-address")});
+        if (!m_daemon.waitForReadyRead(10000))
+            throw std::runtime_error("no dbus-daemon to start a bus with");
+        m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    PrivateBus(const PrivateBus &) = delete;
+    PrivateBus &operator=(const PrivateBus &) = delete;
+
+    const QString &Address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// A dock's side: a connection that has asked the bus for the signal, so
+// that every update is delivered to it.
+class Listener
+{
+public:
+    explicit Listener(const QString &address)
+        : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("bench-listener")))
+    {
+        QDBusMessage addMatch = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("AddMatch"));
+        addMatch << QStringLiteral("type='signal',interface='com.canonical.Unity.LauncherEntry'");
+        if (m_bus.call(addMatch).type() != QDBusMessage::ReplyMessage)
+            throw std::runtime_error("the listener could not ask for the signal");
+    }
+    ~Listener() { QDBusConnection::disconnectFromBus(QStringLiteral("bench-listener")); }
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+
+private:
+    QDBusConnection m_bus;
+};
+
+struct StepTimes
+{
+    Samples Update; // the whole update: text, step, repaint
+    Samples StepIt; // the bar's step alone, which the task bar's share is part of
+};
+
+// How the task bar stands during a round of steps.
+enum class Bus { None, NobodyListening, DockListening };
+
+// A run's twenty steps as the worker's update does them, timed on the GUI thread.
+void timeRound(StepTimes &times)
+{
+    WaitForm->ProgressBar1->Position = 0;
+    GuiWait::For(5ms);
+    for (int step = 0; step < 20; ++step) {
+        const auto start = BenchClock::now();
+        WaitForm->Label1->Caption = QStringLiteral("(%1%)").arg((step + 1) * 5);
+        const auto stepStart = BenchClock::now();
+        WaitForm->ProgressBar1->StepIt();
+        const auto stepEnd = BenchClock::now();
+        WaitForm->ProgressBar1->Update();
+        times.Update.Add(Milliseconds(BenchClock::now() - start) * 1000);
+        times.StepIt.Add(Milliseconds(stepEnd - stepStart) * 1000);
+        // Between steps the event loop runs, as it does between the worker's calls.
+        GuiWait::For(1ms);
+    }
+}
+
+void benchmark(const BenchOptions &options)
+{
+    TTaskBarProgress &taskBar = TTaskBarProgress::Instance();
+
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    taskBar.Close();
+    Samples lookUpUs;
+    for (int i = 0; i < options.Count(200, 5); ++i) {
+        const auto start = BenchClock::now();
+        taskBar.Open(); // finds no bus and stays closed
+        lookUpUs.Add(Milliseconds(BenchClock::now() - start) * 1000);
+    }
+    if (taskBar.IsOpen())
+        throw std::runtime_error("the task bar view found a bus where there is none");
+
+    const PrivateBus bus;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toLocal8Bit());
+    Samples joinMs;
+    for (int i = 0; i < options.Count(20, 2); ++i) {
+        taskBar.Close();
+        const auto start = BenchClock::now();
+        taskBar.Open();
+        joinMs.Add(Milliseconds(BenchClock::now() - start));
+    }
+    if (!taskBar.IsOpen())
+        throw std::runtime_error("the task bar view did not join the private bus");
+
+    // The forms are made with the view open, so their bar is followed; in
+    // the rounds without a bus the view is closed, which leaves the bar one
+    // signal that returns at once: no less than what a program that never
+    // found a bus pays. The rounds take turns, so that the machine's load
+    // falls on each alike.
+    Application->CreateForm(&MainForm);
+    Application->CreateForm(&WaitForm);
+    MainForm->Show();
+    WaitForm->Show();
+    GuiWait::For(300ms); // on screen, painted once
+    WaitForm->ProgressBar1->Max = 20;
+    WaitForm->ProgressBar1->Step = 1;
+    StepTimes noBus, nobodyListening, listened;
+    for (int round = 0; round < options.Count(90, 3); ++round) {
+        switch (static_cast<Bus>(round % 3)) {
+        case Bus::None:
+            taskBar.Close();
+            timeRound(noBus);
+            taskBar.Open();
+            break;
+        case Bus::NobodyListening:
+            timeRound(nobodyListening);
+            break;
+        case Bus::DockListening: {
+            const Listener dock(bus.Address());
+            timeRound(listened);
+            break;
+        }
+        }
+    }
+    WaitForm->Close();
+    taskBar.Close();
+    delete WaitForm;
+    delete MainForm;
+    WaitForm = nullptr;
+    MainForm = nullptr;
+
+    for (const auto &[name, times] : {std::pair{"a step's update", &StepTimes::Update},
+                                      std::pair{"the bar's step alone", &StepTimes::StepIt}}) {
+        const std::string figure = name;
+        const double quiet = (nobodyListening.*times).Median() / (noBus.*times).Median();
+        const double heard = (listened.*times).Median() / (noBus.*times).Median();
+        PrintRow({figure + ", progress on the bus, nobody listening", nobodyListening.*times, Units::Microseconds,
+                  "", quiet, std::nullopt});
+        PrintRow({figure + ", progress on the bus, a dock listening", listened.*times, Units::Microseconds, "",
+                  heard, std::nullopt});
+        PrintRow({"  floor: " + figure + " with no session bus", noBus.*times, Units::Microseconds, "",
+                  std::nullopt, std::nullopt});
+    }
+    PrintRow({"looking for a session bus where there is none", lookUpUs, Units::Microseconds, "", std::nullopt,
+              std::nullopt});
+    PrintRow({"joining the session bus at start", joinMs, Units::Milliseconds, "", std::nullopt, std::nullopt});
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const BenchOptions options = BenchOptions::Parse(argc, argv);
+    TApplication application(argc, argv);
+    try {
+        Application->Initialize();
+        benchmark(options);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "bench_taskbar: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
