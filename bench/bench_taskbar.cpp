@@ -2,10 +2,13 @@
 // (the percentage, the bar's step and its repaint, as the worker has it
 // run) with the progress going out on a session bus, beside the same step
 // with no bus at all; and what finding and joining the bus costs at start.
+// The bar's step alone is where the signal is sent, before the bar's own
+// repaint; its GUI-thread processor time leaves out what the bus daemon and
+// Qt's D-Bus thread take from a busy machine meanwhile.
 //
 // The bus is a private one that the benchmark starts, so the figures do not
-// depend on the desktop it runs on: first with nobody listening, then with
-// a listener that has asked for the signal, as a dock does.
+// depend on the desktop it runs on: with nobody listening, and with a
+// listener that has asked for the signal, as a dock does.
 
 #include "support/benchclock.h"
 #include "support/guiwait.h"
@@ -23,6 +26,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -86,7 +90,15 @@ struct StepTimes
 {
     Samples Update; // the whole update: text, step, repaint
     Samples StepIt; // the bar's step alone, which the task bar's share is part of
+    Samples StepItCpu; // the same in the GUI thread's own processor time, which other threads cannot stretch
 };
+
+double threadCpuUs()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
 
 // How the task bar stands during a round of steps.
 enum class Bus { None, NobodyListening, DockListening };
@@ -95,16 +107,20 @@ enum class Bus { None, NobodyListening, DockListening };
 void timeRound(StepTimes &times)
 {
     WaitForm->ProgressBar1->Position = 0;
-    GuiWait::For(5ms);
+    // Whatever joining or leaving the bus set going has settled by now.
+    GuiWait::For(50ms);
     for (int step = 0; step < 20; ++step) {
         const auto start = BenchClock::now();
         WaitForm->Label1->Caption = QStringLiteral("(%1%)").arg((step + 1) * 5);
         const auto stepStart = BenchClock::now();
+        const double cpuStart = threadCpuUs();
         WaitForm->ProgressBar1->StepIt();
+        const double cpuEnd = threadCpuUs();
         const auto stepEnd = BenchClock::now();
         WaitForm->ProgressBar1->Update();
         times.Update.Add(Milliseconds(BenchClock::now() - start) * 1000);
         times.StepIt.Add(Milliseconds(stepEnd - stepStart) * 1000);
+        times.StepItCpu.Add(cpuEnd - cpuStart);
         // Between steps the event loop runs, as it does between the worker's calls.
         GuiWait::For(1ms);
     }
@@ -175,7 +191,8 @@ void benchmark(const BenchOptions &options)
     MainForm = nullptr;
 
     for (const auto &[name, times] : {std::pair{"a step's update", &StepTimes::Update},
-                                      std::pair{"the bar's step alone", &StepTimes::StepIt}}) {
+                                      std::pair{"the bar's step alone", &StepTimes::StepIt},
+                                      std::pair{"the bar's step alone in GUI-thread CPU time", &StepTimes::StepItCpu}}) {
         const std::string figure = name;
         const double quiet = (nobodyListening.*times).Median() / (noBus.*times).Median();
         const double heard = (listened.*times).Median() / (noBus.*times).Median();
