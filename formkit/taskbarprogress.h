@@ -17,9 +17,9 @@ class QProgressBar;
 // more view of it, moved in the same call that moves the bar, so the task
 // bar never runs ahead of the window.
 //
-// The bar is shown afresh when it comes on screen and whenever its value
-// changes (a new range alone waits for the next value, as ranges are set
-// before a run starts). It is shown while it is on screen: hiding its window takes the
+// A bar is shown there while it is on screen, afresh when it comes on screen
+// and whenever its value changes (a new range alone waits for the next
+// value, as ranges are set before a run starts). Hiding its window takes the
 // progress off the task bar at once, and a hidden bar moving on does not put
 // it back. Where several bars are on screen, the last one to move is shown.
 //
