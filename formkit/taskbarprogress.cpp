@@ -121,11 +121,14 @@ void TTaskBarProgress::Follow(QProgressBar *bar)
 
 bool TTaskBarProgress::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *bar = static_cast<QProgressBar *>(watched);
-    if (event->type() == QEvent::Show)
-        ShowSoon(bar);
-    else if (event->type() == QEvent::Hide)
-        BarHidden(bar);
+    // A bar being destroyed still sends events, when it is no longer a
+    // QProgressBar: it is looked at as one only where it shows.
+    if (event->type() == QEvent::Hide) {
+        BarHidden(watched);
+    } else if (event->type() == QEvent::Show) {
+        if (auto *bar = qobject_cast<QProgressBar *>(watched))
+            ShowSoon(bar);
+    }
     return false;
 }
 
