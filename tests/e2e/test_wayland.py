@@ -101,6 +101,13 @@ def percentage_of(dialog):
 
 def the_program_runs_on_wayland_itself(weston, program, monitor):
     entry = taskbar.app_uri_of(program.path)
+    # As in the accessibility scenario, AT-SPI is asked for the program only
+    # once its window is there: asked earlier, while the program was still
+    # starting, it now and then never listed the program at all.
+    poll("the main window at the compositor",
+         lambda: any(w["title"] == "MainForm" for w in toplevels(weston).values()) or not program.running() or None,
+         STARTUP_TIMEOUT)
+    check(program.running(), "the program ended at start-up")
     application = the_application(pyatspi.Registry.getDesktop(0))
 
     main = poll("the main window as a frame", lambda: window(application, "frame", "MainForm"), STARTUP_TIMEOUT)
@@ -109,19 +116,24 @@ def the_program_runs_on_wayland_itself(weston, program, monitor):
     check(window(application, "dialog", "WaitForm") is None, "the dialog is on screen before Start")
 
     # A whole run: the twenty percentages in order, as often as a reader
-    # can ask, then the dialog closes by itself.
+    # can ask, then the dialog closes by itself. The first shows at once and
+    # each for half a second, so the label is found first and then only read.
     press(start)
-    dialog = poll("the dialog on screen", lambda: window(application, "dialog", "WaitForm"))
-    check(find(dialog, "label", "Searching ...") is not None, "the dialog does not say 'Searching ...'")
+    dialog = poll("the dialog on screen", lambda: window(application, "dialog", "WaitForm"), interval=0.02)
+    percentage = poll("the percentage beside 'Searching ...'", lambda: next(
+        (child for child in dialog if child is not None and child.getRoleName() == "label"
+         and child.name != "Searching ..."), None), interval=0.02)
     heard = []
     deadline = time.monotonic() + RUN_AT_MOST
-    while window(application, "dialog", "WaitForm") is not None:
-        check(time.monotonic() < deadline, f"the run did not end within {RUN_AT_MOST} s")
-        shown = percentage_of(dialog)
-        if shown is not None and (not heard or heard[-1] != shown):
-            heard.append(shown)
-        time.sleep(0.05)
+    while not heard or heard[-1] != 100:
+        check(time.monotonic() < deadline, f"the run did not reach 100% within {RUN_AT_MOST} s: {heard}")
+        shown = re.fullmatch(r"\((\d+)%\)", percentage.name)
+        if shown and (not heard or heard[-1] != int(shown.group(1))):
+            heard.append(int(shown.group(1)))
+        time.sleep(0.02)
     check(heard == list(range(5, 105, 5)), f"the dialog read {heard}, not 5% to 100% in steps of 5")
+    check(find(dialog, "label", "Searching ...") is not None, "the dialog does not say 'Searching ...'")
+    poll("the dialog closing by itself", lambda: window(application, "dialog", "WaitForm") is None, RUN_AT_MOST)
     poll("Start usable again after the run", lambda: "sensitive" in states(start), RUN_AT_MOST)
     poll("the progress taken off the task bar", lambda: any(u.hidden for u in monitor.updates(entry)))
     taskbar.check_a_whole_run(monitor.updates(entry))
