@@ -194,12 +194,11 @@ void benchmark(const BenchOptions &options)
                                       std::pair{"the bar's step alone", &StepTimes::StepIt},
                                       std::pair{"the bar's step alone in GUI-thread CPU time", &StepTimes::StepItCpu}}) {
         const std::string figure = name;
-        const double quiet = (nobodyListening.*times).Median() / (noBus.*times).Median();
-        const double heard = (listened.*times).Median() / (noBus.*times).Median();
+        // Step by step against the same step of the round without a bus.
         PrintRow({figure + ", progress on the bus, nobody listening", nobodyListening.*times, Units::Microseconds,
-                  "", quiet, std::nullopt});
+                  "", ToFloor::Differences(nobodyListening.*times, noBus.*times), std::nullopt});
         PrintRow({figure + ", progress on the bus, a dock listening", listened.*times, Units::Microseconds, "",
-                  heard, std::nullopt});
+                  ToFloor::Differences(listened.*times, noBus.*times), std::nullopt});
         PrintRow({"  floor: " + figure + " with no session bus", noBus.*times, Units::Microseconds, "",
                   std::nullopt, std::nullopt});
     }
