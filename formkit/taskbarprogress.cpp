@@ -1,15 +1,12 @@
 #include "taskbarprogress.h"
+#include "sessionbus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QTimer>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -63,32 +60,13 @@ TTaskBarProgress::~TTaskBarProgress()
     m_connection.reset();
 }
 
-// Where the bus library looks for the session bus, in its order, short of
-// starting a bus of its own, which a program must not do behind the user's
-// back. Empty when there is none.
-QString TTaskBarProgress::SessionBusAddress()
-{
-    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!address.isEmpty())
-        return address;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
-        return {};
-    const QByteArray path = runtime + "/bus";
-    struct stat socket = {};
-    if (::stat(path.constData(), &socket) != 0 || !S_ISSOCK(socket.st_mode) || socket.st_uid != ::getuid())
-        return {};
-    return QStringLiteral("unix:path=") + QString::fromLocal8Bit(path);
-}
-
 void TTaskBarProgress::Open()
 {
-    if (m_connection)
+    // Where there is no bus the program starts none, and goes without.
+    if (m_connection || !SessionBus::Exists())
         return;
-    const QString address = SessionBusAddress();
-    if (address.isEmpty())
-        return;
-    auto connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, ConnectionName));
+    auto connection = std::make_unique<QDBusConnection>(
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, ConnectionName));
     if (!connection->isConnected()) {
         QDBusConnection::disconnectFromBus(ConnectionName);
         return;

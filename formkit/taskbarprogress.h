@@ -47,12 +47,6 @@ public:
     // is created while the view is closed is not followed.
     void Follow(QProgressBar *bar);
 
-    // Whether a session bus can be reached without starting one: the
-    // address in the environment, or the user's bus socket.
-    static bool SessionBusAvailable() { return !SessionBusAddress().isEmpty(); }
-    // That bus's address, or empty when there is none.
-    static QString SessionBusAddress();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

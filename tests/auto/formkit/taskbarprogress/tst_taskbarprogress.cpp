@@ -3,23 +3,17 @@
 
 #include "testmain.h"
 
+#include "formkit/sessionbus.h"
 #include "formkit/taskbarprogress.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFile>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -31,34 +25,6 @@ struct Update
     QString AppUri;
     std::optional<double> Progress;
     bool Visible = false;
-};
-
-// A listening Unix socket at a path, as a bus daemon leaves one.
-class ListeningSocket
-{
-public:
-    explicit ListeningSocket(const QString &path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = path.toLocal8Bit();
-        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-        m_listening = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-                      ::listen(m_fd, 1) == 0;
-    }
-    ~ListeningSocket()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ListeningSocket(const ListeningSocket &) = delete;
-    ListeningSocket &operator=(const ListeningSocket &) = delete;
-
-    bool IsListening() const { return m_listening; }
-
-private:
-    int m_fd;
-    bool m_listening = false;
 };
 
 // A window with a progress bar in it, as a form has.
@@ -138,8 +104,6 @@ private slots:
     void aBarOnScreenIsShownAsItMovesAndHiddenWithItsWindow();
     void aWindowShownAndResetAtOnceNeverShowsTheOldValue();
     void aBarThatGoesAwayTakesItsProgressWithIt();
-    void theBusIsFoundWithoutStartingOne_data();
-    void theBusIsFoundWithoutStartingOne();
 
 private:
     std::unique_ptr<UpdateListener> m_listener;
@@ -147,7 +111,7 @@ private:
 
 void tst_TaskBarProgress::initTestCase()
 {
-    QVERIFY2(TTaskBarProgress::SessionBusAvailable(), "the test runs on a session bus of its own");
+    QVERIFY2(SessionBus::Exists(), "the test runs on a session bus of its own");
     QVERIFY(TTaskBarProgress::Instance().IsOpen());
     QCOMPARE(TTaskBarProgress::Instance().AppUri(), QStringLiteral("application://tst_taskbarprogress.desktop"));
 }
@@ -214,51 +178,6 @@ void tst_TaskBarProgress::aBarThatGoesAwayTakesItsProgressWithIt()
         QTRY_COMPARE(m_listener->VisibleProgress(), QList<double>{0.4});
     }
     QTRY_VERIFY(!m_listener->Updates.isEmpty() && !m_listener->Updates.last().Visible);
-}
-
-void tst_TaskBarProgress::theBusIsFoundWithoutStartingOne_data()
-{
-    QTest::addColumn<QByteArray>("address");
-    QTest::addColumn<QString>("runtimeBus"); // what is at $XDG_RUNTIME_DIR/bus
-    QTest::addColumn<QString>("expected"); // %1 stands for the runtime folder
-
-    const QByteArray given("unix:path=/nowhere/bus");
-    QTest::newRow("address given") << given << "nothing" << QString::fromLatin1(given);
-    QTest::newRow("address given beats the socket") << given << "socket" << QString::fromLatin1(given);
-    QTest::newRow("the user's bus socket") << QByteArray() << "socket" << QStringLiteral("unix:path=%1/bus");
-    QTest::newRow("a file that is no socket: none") << QByteArray() << "file" << QString();
-    QTest::newRow("no address, no socket: none") << QByteArray() << "nothing" << QString();
-}
-
-void tst_TaskBarProgress::theBusIsFoundWithoutStartingOne()
-{
-    QFETCH(QByteArray, address);
-    QFETCH(QString, runtimeBus);
-    QFETCH(QString, expected);
-
-    QTemporaryDir runtime;
-    QVERIFY(runtime.isValid());
-    const QString busPath = runtime.filePath(QStringLiteral("bus"));
-    std::optional<ListeningSocket> socket;
-    if (runtimeBus == u"socket") {
-        socket.emplace(busPath);
-        QVERIFY(socket->IsListening());
-    } else if (runtimeBus == u"file") {
-        QFile file(busPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-
-    const QString found = TTaskBarProgress::SessionBusAddress();
-    const bool available = TTaskBarProgress::SessionBusAvailable();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
-    qputenv("XDG_RUNTIME_DIR", savedRuntime);
-
-    QCOMPARE(found, expected.contains(u"%1") ? expected.arg(runtime.path()) : expected);
-    QCOMPARE(available, !expected.isEmpty());
 }
 
 WAITFORM_TEST_MAIN(tst_TaskBarProgress)
