@@ -9,6 +9,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -113,7 +114,8 @@ void tst_TaskBarProgress::initTestCase()
 {
     QVERIFY2(SessionBus::Exists(), "the test runs on a session bus of its own");
     QVERIFY(TTaskBarProgress::Instance().IsOpen());
-    QCOMPARE(TTaskBarProgress::Instance().AppUri(), QStringLiteral("application://tst_taskbarprogress.desktop"));
+    QCOMPARE(TTaskBarProgress::Instance().AppUri(),
+             QStringLiteral("application://%1.desktop").arg(QGuiApplication::desktopFileName()));
 }
 
 void tst_TaskBarProgress::init()
