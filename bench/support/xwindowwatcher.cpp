@@ -271,8 +271,16 @@ void XWindowWatcher::Update(xcb_window_t window, Client &client, BenchClock::tim
 {
     const bool shown = client.Mapped && (!client.Frame || client.FrameMapped);
     const bool hidden = client.Frame ? !client.FrameMapped : !client.Mapped;
-    if (shown && !client.Shown)
+    if (shown && !client.Shown) {
         m_changes.push_back({window, Seen::Shown, at});
+        // What was drawn before the window could be read back (before this
+        // thread followed it, or while its frame was still unmapped) has
+        // been reported already and will not be again.
+        if (client.Damage && !client.Drawn && HasText(window)) {
+            client.Drawn = true;
+            m_changes.push_back({window, Seen::Drawn, at});
+        }
+    }
     if (hidden && !client.Hidden)
         m_changes.push_back({window, Seen::Hidden, at});
     client.Shown = shown;
