@@ -224,6 +224,7 @@ void XWindowWatcher::Follow(xcb_window_t window, BenchClock::time_point at)
         client.FrameMapped = IsMapped(tree->parent);
     }
     client.Mapped = IsMapped(window);
+    client.DrawnUnread = client.Damage && client.Mapped;
     Update(window, client, at);
 }
 
@@ -273,10 +274,10 @@ void XWindowWatcher::Update(xcb_window_t window, Client &client, BenchClock::tim
     const bool hidden = client.Frame ? !client.FrameMapped : !client.Mapped;
     if (shown && !client.Shown) {
         m_changes.push_back({window, Seen::Shown, at});
-        // What was drawn before the window could be read back (before this
-        // thread followed it, or while its frame was still unmapped) has
-        // been reported already and will not be again.
-        if (client.Damage && !client.Drawn && HasText(window)) {
+        // What was drawn before the window could be read back (while its
+        // frame was still unmapped, or before this thread followed it) is
+        // on the screen from now on.
+        if (client.DrawnUnread && !client.Drawn && HasText(window)) {
             client.Drawn = true;
             m_changes.push_back({window, Seen::Drawn, at});
         }
@@ -297,7 +298,13 @@ void XWindowWatcher::Damaged(xcb_window_t window, BenchClock::time_point at)
     Client &client = found->second;
     xcb_damage_subtract(m_connection, client.Damage, XCB_NONE, XCB_NONE);
     xcb_flush(m_connection);
-    if (client.Drawn || !client.Mapped || !HasText(window))
+    if (client.Drawn)
+        return;
+    if (!client.Shown) {
+        client.DrawnUnread = true;
+        return;
+    }
+    if (!HasText(window))
         return;
     client.Drawn = true;
     m_changes.push_back({window, Seen::Drawn, at});

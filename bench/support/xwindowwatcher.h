@@ -95,6 +95,7 @@ private:
         bool Hidden = true;
         std::uint32_t Damage = 0; // what the client draws, when it is watched
         bool Drawn = false;
+        bool DrawnUnread = false; // drawn while it could not be read back
     };
 
     void Listen();
