@@ -1,6 +1,6 @@
 #include "application.h"
 #include "commandline.h"
-#include "form.h"
+#include "exceptionsink.h"
 #include "projectinfo.h"
 #include "sessionbus.h"
 #include "synchronizer.h"
@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 TApplication *Application = nullptr;
 
@@ -35,6 +36,7 @@ const QString IconSizesFolder = QStringLiteral(":/icons");
 const QString IconSizesPattern = QStringLiteral("MAINICON-*.png");
 
 // Long enough for a worker to notice the end between two of its steps.
+// (A step's pause ends at once when the dialog goes, or Terminated is set.)
 constexpr std::chrono::seconds ThreadShutdownTimeout{2};
 
 // The signals that end a desktop session's programs and a terminal's.
@@ -103,6 +105,23 @@ TApplication::~TApplication()
     // From here a second signal has its default effect: it ends the process
     // at once, should the teardown itself get stuck.
     RemoveSignalHandlers();
+    const bool threadsEnded = EndThreads();
+    InstallExceptionSink(nullptr);
+    if (!threadsEnded) {
+        AbandonToRunningThreads();
+        return;
+    }
+    DestroyComponents();
+    TTaskBarProgress::Instance().Close();
+    m_synchronizerTarget.reset();
+    m_app.reset();
+    Application = nullptr;
+}
+
+// Tells every worker to stop and waits for them; false if one still runs.
+bool TApplication::EndThreads()
+{
+    TThread::TerminateAll();
     // Workers blocked in Synchronize fail now rather than wait for a loop
     // that will not run again; hiding the forms ends the pauses of those
     // that watch them.
@@ -113,11 +132,31 @@ TApplication::~TApplication()
                 form->Visible = false;
         }
     }
-    TThread::WaitForAll(ThreadShutdownTimeout);
-    DestroyComponents();
-    TTaskBarProgress::Instance().Close();
-    m_synchronizerTarget.reset();
-    m_app.reset();
+    return TThread::WaitForAll(ThreadShutdownTimeout);
+}
+
+// A worker still runs and may yet touch the forms, Qt, or this object
+// through the global reference: none of them is freed. The process is
+// ending, and its end frees them all.
+void TApplication::AbandonToRunningThreads()
+{
+    std::fprintf(stderr,
+                 "%d worker thread(s) did not end in time; the application's forms are left to them as the "
+                 "program ends.\n",
+                 TThread::ActiveCount());
+    // Never destroyed, and held where a leak checker sees them reachable:
+    // they are left on purpose, and a destructor run at exit would free
+    // them under the worker after all.
+    struct Abandoned
+    {
+        std::vector<TComponent *> Forms;
+        QApplication *App = nullptr;
+        QObject *SynchronizerTarget = nullptr;
+    };
+    static Abandoned *const abandoned = new Abandoned;
+    abandoned->Forms = ReleaseComponents();
+    abandoned->App = m_app.release();
+    abandoned->SynchronizerTarget = m_synchronizerTarget.release();
     Application = nullptr;
 }
 
@@ -140,6 +179,7 @@ void TApplication::Initialize()
     m_synchronizerTarget = std::make_unique<QObject>();
     TSynchronizer::Instance().Open(m_synchronizerTarget.get());
     TTaskBarProgress::Instance().Open();
+    InstallExceptionSink([this](std::exception_ptr error) { HandleException(error); });
     InstallSignalHandlers();
 }
 
@@ -188,11 +228,7 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
 
 void TApplication::RunGuarded(const std::function<void()> &handler) noexcept
 {
-    try {
-        handler();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
+    ::RunGuarded(handler);
 }
 
 // A signal handler may do next to nothing, so it only writes to a socket; the

@@ -3,6 +3,8 @@
 
 #include "component.h"
 #include "exception.h"
+#include "form.h"
+#include "formloader.h"
 #include "published.h"
 
 #include <QString>
@@ -14,7 +16,6 @@
 class QApplication;
 class QObject;
 class QSocketNotifier;
-class TForm;
 
 // The program's application object: it owns the forms, runs the event loop
 // and shows the errors that reach it.
@@ -66,6 +67,8 @@ protected:
 
 private:
     void AddForm(TForm *form);
+    bool EndThreads();
+    void AbandonToRunningThreads();
     void InstallSignalHandlers();
     void RemoveSignalHandlers();
     void SignalReceived();
@@ -90,9 +93,10 @@ void TApplication::CreateForm(TFormClass **Reference)
     auto *form = new TFormClass(this); // owned by the application from here
     *Reference = form;
     try {
+        form->AttachToApplication(MainForm, [this] { Terminate(); });
         TPublished<TFormClass> published;
         TFormClass::Publish(published);
-        form->LoadResource(published);
+        TFormLoader::LoadResource(*form, published);
     } catch (...) {
         *Reference = nullptr;
         delete form;

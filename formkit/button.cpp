@@ -1,6 +1,5 @@
 #include "button.h"
-#include "application.h"
-#include "formloader.h"
+#include "exceptionsink.h"
 
 #include <QPushButton>
 
@@ -24,14 +23,12 @@ TButton::TButton(TComponent *AOwner)
     QObject::connect(Button(), &QPushButton::clicked, Button(), [this] { Clicked(); });
 }
 
-void TButton::ReadProperty(const TFormProperty &property, const TFormLoader &loader)
+const TPropertyTable<TButton> &TButton::Properties()
 {
-    if (property.Name == u"Caption")
-        Caption = loader.String(property);
-    else if (property.Name == u"OnClick")
-        OnClick = loader.NotifyEvent(property);
-    else
-        TWinControl::ReadProperty(property, loader);
+    static const auto table = TPropertyTable<TButton>(TWinControl::Properties())
+                                  .Add("Caption", &TButton::Caption)
+                                  .Add("OnClick", &TButton::OnClick);
+    return table;
 }
 
 QPushButton *TButton::Button() const
@@ -42,5 +39,5 @@ QPushButton *TButton::Button() const
 void TButton::Clicked()
 {
     if (OnClick)
-        Application->RunGuarded([this] { OnClick(this); });
+        RunGuarded([this] { OnClick(this); });
 }

@@ -15,7 +15,7 @@ public:
     TProperty<QString> Caption;
     TNotifyEvent OnClick;
 
-    void ReadProperty(const TFormProperty &property, const TFormLoader &loader) override;
+    static const TPropertyTable<TButton> &Properties();
 
 private:
     QPushButton *Button() const;

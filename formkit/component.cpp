@@ -29,6 +29,17 @@ void TComponent::DestroyComponents()
     }
 }
 
+std::vector<TComponent *> TComponent::ReleaseComponents()
+{
+    std::vector<TComponent *> released;
+    for (auto &owned : m_components) {
+        owned->m_owner = nullptr;
+        released.push_back(owned.release());
+    }
+    m_components.clear();
+    return released;
+}
+
 void TComponent::InsertComponent(TComponent *component)
 {
     component->m_owner = this;

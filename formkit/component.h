@@ -27,6 +27,10 @@ protected:
     // early, before those members go.
     void DestroyComponents();
 
+    // Gives up what this component owns, without freeing it, to a caller
+    // who must leave it in place for someone still using it.
+    std::vector<TComponent *> ReleaseComponents();
+
     // Told when an owned component leaves, before it is gone.
     virtual void ComponentRemoved(TComponent *) {}
 

@@ -1,6 +1,5 @@
 #include "control.h"
 #include "clock.h"
-#include "formloader.h"
 #include "wincontrol.h"
 
 TControl::TControl(TComponent *AOwner, QWidget *widget)
@@ -38,24 +37,22 @@ void TControl::SetParent(TWinControl *parent)
     StoreVisible(!m_widget->isHidden());
 }
 
-void TControl::ReadProperty(const TFormProperty &property, const TFormLoader &loader)
+const TPropertyTable<TControl> &TControl::Properties()
 {
-    if (property.Name == u"Left")
-        Left = loader.Integer(property);
-    else if (property.Name == u"Top")
-        Top = loader.Integer(property);
-    else if (property.Name == u"Width")
-        Width = loader.Integer(property);
-    else if (property.Name == u"Height")
-        Height = loader.Integer(property);
-    else if (property.Name == u"Visible")
-        Visible = loader.Boolean(property);
-    else if (property.Name == u"Enabled")
-        Enabled = loader.Boolean(property);
-    else if (property.Name == u"AccessibleName")
-        m_widget->setAccessibleName(loader.String(property)); // what a screen reader calls the control
-    else
-        loader.UnknownProperty(property, *this);
+    static const auto table = TPropertyTable<TControl>()
+                                  .Add("Left", &TControl::Left)
+                                  .Add("Top", &TControl::Top)
+                                  .Add("Width", &TControl::Width)
+                                  .Add("Height", &TControl::Height)
+                                  .Add("Visible", &TControl::Visible)
+                                  .Add("Enabled", &TControl::Enabled)
+                                  // What a screen reader calls the control.
+                                  .Add("AccessibleName",
+                                       [](TControl &control, const TFormProperty &property,
+                                          const TPropertyReader &reader) {
+                                           control.m_widget->setAccessibleName(reader.String(property));
+                                       });
+    return table;
 }
 
 // One side of the bounds changes; the others stay as they are.

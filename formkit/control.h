@@ -2,6 +2,7 @@
 #define FORMKIT_CONTROL_H
 
 #include "component.h"
+#include "propertytable.h"
 
 #include <QPointer>
 #include <QRect>
@@ -12,9 +13,7 @@
 #include <condition_variable>
 #include <mutex>
 
-class TFormLoader;
 class TWinControl;
-struct TFormProperty;
 
 // A component with a window on screen: a Qt widget that the control owns.
 class TControl : public TComponent
@@ -43,8 +42,8 @@ public:
     // accessibility); the control keeps owning it.
     QWidget *Widget() const { return m_widget; }
 
-    // Applies one property of the control's form resource.
-    virtual void ReadProperty(const TFormProperty &property, const TFormLoader &loader);
+    // The properties a form resource may give a control.
+    static const TPropertyTable<TControl> &Properties();
 
     // Called once the whole resource has been applied.
     virtual void Loaded() {}

@@ -1,5 +1,4 @@
 #include "font.h"
-#include "formloader.h"
 
 #include <QStringList>
 
@@ -32,33 +31,42 @@ void substitutePreferredFaces(const QString &face, QFontDatabase::WritingSystem 
 
 } // namespace
 
-void TFont::ReadProperty(const QString &part, const TFormProperty &property, const TFormLoader &loader)
+const TPropertyTable<TFont> &TFont::Properties()
 {
-    if (part == u"Name") {
-        m_name = loader.String(property);
-    } else if (part == u"Height") {
-        m_height = loader.Integer(property);
-        if (m_height == 0)
-            loader.Fail(property, QStringLiteral("a font needs a height"));
-    } else if (part == u"Charset") {
-        m_writingSystem = loader.Constant<QFontDatabase::WritingSystem>(
-            property, {{"DEFAULT_CHARSET", QFontDatabase::Any},
-                       {"ANSI_CHARSET", QFontDatabase::Latin},
-                       {"SHIFTJIS_CHARSET", QFontDatabase::Japanese}});
-    } else if (part == u"Color") {
-        m_colorRole = loader.Constant<QPalette::ColorRole>(
-            property, {{"clWindowText", QPalette::WindowText}, {"clBtnText", QPalette::ButtonText}});
-    } else if (part == u"Style") {
-        const QStringList style =
-            loader.Set(property, {QStringLiteral("fsBold"), QStringLiteral("fsItalic"),
-                                  QStringLiteral("fsUnderline"), QStringLiteral("fsStrikeOut")});
-        m_bold = style.contains(u"fsBold");
-        m_italic = style.contains(u"fsItalic");
-        m_underline = style.contains(u"fsUnderline");
-        m_strikeOut = style.contains(u"fsStrikeOut");
-    } else {
-        loader.Fail(property, QStringLiteral("a font has no property '%1'").arg(part));
-    }
+    using Reader = const TPropertyReader &;
+    static const auto table =
+        TPropertyTable<TFont>(QStringLiteral("font"))
+            .Add("Name", [](TFont &font, const TFormProperty &property, Reader reader) {
+                font.m_name = reader.String(property);
+            })
+            .Add("Height",
+                 [](TFont &font, const TFormProperty &property, Reader reader) {
+                     font.m_height = reader.Integer(property);
+                     if (font.m_height == 0)
+                         reader.Fail(property, QStringLiteral("a font needs a height"));
+                 })
+            .Add("Charset",
+                 [](TFont &font, const TFormProperty &property, Reader reader) {
+                     font.m_writingSystem = reader.Constant<QFontDatabase::WritingSystem>(
+                         property, {{"DEFAULT_CHARSET", QFontDatabase::Any},
+                                    {"ANSI_CHARSET", QFontDatabase::Latin},
+                                    {"SHIFTJIS_CHARSET", QFontDatabase::Japanese}});
+                 })
+            .Add("Color",
+                 [](TFont &font, const TFormProperty &property, Reader reader) {
+                     font.m_colorRole = reader.Constant<QPalette::ColorRole>(
+                         property, {{"clWindowText", QPalette::WindowText}, {"clBtnText", QPalette::ButtonText}});
+                 })
+            .Add("Style", [](TFont &font, const TFormProperty &property, Reader reader) {
+                const QStringList style =
+                    reader.Set(property, {QStringLiteral("fsBold"), QStringLiteral("fsItalic"),
+                                          QStringLiteral("fsUnderline"), QStringLiteral("fsStrikeOut")});
+                font.m_bold = style.contains(u"fsBold");
+                font.m_italic = style.contains(u"fsItalic");
+                font.m_underline = style.contains(u"fsUnderline");
+                font.m_strikeOut = style.contains(u"fsStrikeOut");
+            });
+    return table;
 }
 
 QFont TFont::ToQFont() const

@@ -6,8 +6,8 @@
 #include <QPalette>
 #include <QString>
 
-class TFormLoader;
-struct TFormProperty;
+#include "propertytable.h"
+
 
 // A form's font as its resource describes it: a face name, a character
 // height in pixels, a style and a character set. A face that this machine
@@ -17,8 +17,9 @@ struct TFormProperty;
 class TFont
 {
 public:
-    // Applies one "Font.*" property; "part" is the name after the dot.
-    void ReadProperty(const QString &part, const TFormProperty &property, const TFormLoader &loader);
+    // The parts of a font that a form resource gives, "Font.Height" and
+    // the like, by the names after the dot.
+    static const TPropertyTable<TFont> &Properties();
 
     QFont ToQFont() const;
     QPalette::ColorRole ColorRole() const { return m_colorRole; }

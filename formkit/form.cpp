@@ -1,7 +1,5 @@
 #include "form.h"
-#include "application.h"
-#include "formloader.h"
-#include "formresource.h"
+#include "exceptionsink.h"
 #include "formwindow.h"
 #include "label.h"
 
@@ -28,6 +26,24 @@ TForm::TForm(TComponent *AOwner)
 {
 }
 
+void TForm::AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate)
+{
+    m_applicationMainForm = &mainForm;
+    m_terminateApplication = std::move(terminate);
+}
+
+TForm *TForm::MainFormOfApplication() const
+{
+    return m_applicationMainForm ? m_applicationMainForm->Value() : nullptr;
+}
+
+// Forms after the first are the main window's dialogs.
+bool TForm::IsDialog() const
+{
+    const TForm *main = MainFormOfApplication();
+    return main && main != this;
+}
+
 void TForm::Show()
 {
     Visible = true;
@@ -42,57 +58,59 @@ void TForm::Close()
         OnClose(this, action);
     if (action == caNone)
         return;
-    if (Application && Application->MainForm == this)
-        Application->Terminate();
+    if (MainFormOfApplication() == this && m_terminateApplication)
+        m_terminateApplication();
     Visible = false;
 }
 
-void TForm::LoadResource(const TPublishedTable &published)
+const TPropertyTable<TForm> &TForm::Properties()
 {
-    const TFormResource resource = TFormResource::Load(ClassName().toUpper());
-    TFormLoader(resource, published).Load(*this);
-}
-
-void TForm::ReadProperty(const TFormProperty &property, const TFormLoader &loader)
-{
-    const QString &name = property.Name;
-    if (name.startsWith(u"Font.")) {
-        m_font.ReadProperty(name.mid(5), property, loader);
-    } else if (name == u"Caption") {
-        Caption = loader.String(property);
-    } else if (name == u"ClientWidth") {
-        ClientWidth = loader.Integer(property);
-    } else if (name == u"ClientHeight") {
-        ClientHeight = loader.Integer(property);
-    } else if (name == u"OnClose") {
-        OnClose = loader.CloseEvent(property);
-    } else if (name == u"Color") {
-        m_color = loader.Constant<QPalette::ColorRole>(
-            property, {{"clBtnFace", QPalette::Button}, {"clWindow", QPalette::Base}});
-    } else if (name == u"BorderStyle") {
-        m_borderStyle = loader.Constant<BorderStyle>(
-            property, {{"bsSizeable", BorderStyle::Sizeable}, {"bsSingle", BorderStyle::Single}});
-    } else if (name == u"BorderIcons") {
-        const QStringList icons = loader.Set(
-            property, {QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize"), QStringLiteral("biMaximize")});
-        m_systemMenu = icons.contains(u"biSystemMenu");
-        m_minimizeBox = icons.contains(u"biMinimize");
-        m_maximizeBox = icons.contains(u"biMaximize");
-    } else if (name == u"Position") {
-        m_position = loader.Constant<Position>(
-            property, {{"poDesigned", Position::Designed}, {"poMainFormCenter", Position::MainFormCenter}});
-    } else if (name == u"PixelsPerInch") {
-        // Qt measures in device-independent pixels, 96 to the inch, and
-        // scales them to the screen: a layout drawn at 96 needs nothing more.
-        if (loader.Integer(property) != 96)
-            loader.Fail(property, QStringLiteral("layouts are drawn at 96 pixels per inch"));
-    } else if (name == u"TextHeight") {
-        // The height the designer's font had; the font found here decides.
-        if (loader.Integer(property) <= 0)
-            loader.Fail(property, QStringLiteral("a text height is above 0"));
-    } else {
-        TWinControl::ReadProperty(property, loader);
-    }
+    using Reader = const TPropertyReader &;
+    static const auto table =
+        TPropertyTable<TForm>(TWinControl::Properties())
+            .Add("Caption", &TForm::Caption)
+            .Add("ClientWidth", &TForm::ClientWidth)
+            .Add("ClientHeight", &TForm::ClientHeight)
+            .Add("OnClose", &TForm::OnClose)
+            .AddParts("Font", +[](TForm &form) -> TFont & { return form.m_font; }, TFont::Properties())
+            .Add("Color",
+                 [](TForm &form, const TFormProperty &property, Reader reader) {
+                     form.m_color = reader.Constant<QPalette::ColorRole>(
+                         property, {{"clBtnFace", QPalette::Button}, {"clWindow", QPalette::Base}});
+                 })
+            .Add("BorderStyle",
+                 [](TForm &form, const TFormProperty &property, Reader reader) {
+                     form.m_borderStyle = reader.Constant<BorderStyle>(
+                         property, {{"bsSizeable", BorderStyle::Sizeable}, {"bsSingle", BorderStyle::Single}});
+                 })
+            .Add("BorderIcons",
+                 [](TForm &form, const TFormProperty &property, Reader reader) {
+                     const QStringList icons =
+                         reader.Set(property, {QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize"),
+                                               QStringLiteral("biMaximize")});
+                     form.m_systemMenu = icons.contains(u"biSystemMenu");
+                     form.m_minimizeBox = icons.contains(u"biMinimize");
+                     form.m_maximizeBox = icons.contains(u"biMaximize");
+                 })
+            .Add("Position",
+                 [](TForm &form, const TFormProperty &property, Reader reader) {
+                     form.m_position = reader.Constant<Position>(
+                         property,
+                         {{"poDesigned", Position::Designed}, {"poMainFormCenter", Position::MainFormCenter}});
+                 })
+            // Qt measures in device-independent pixels, 96 to the inch, and
+            // scales them to the screen: a layout drawn at 96 needs nothing more.
+            .Add("PixelsPerInch",
+                 [](TForm &, const TFormProperty &property, Reader reader) {
+                     if (reader.Integer(property) != 96)
+                         reader.Fail(property, QStringLiteral("layouts are drawn at 96 pixels per inch"));
+                 })
+            // The height the designer's font had; the font found here decides.
+            .Add("TextHeight", [](TForm &, const TFormProperty &property, Reader reader) {
+                if (reader.Integer(property) <= 0)
+                    reader.Fail(property, QStringLiteral("a text height is above 0"));
+            });
+    return table;
 }
 
 void TForm::Loaded()
@@ -156,9 +174,9 @@ void TForm::SetBoundsRect(const QRect &bounds)
 void TForm::SetVisible(bool visible)
 {
     if (visible && !Widget()->isVisible()) {
-        if (Application && Application->MainForm != this && Application->MainForm) {
+        if (IsDialog()) {
             Widget()->winId();
-            Widget()->windowHandle()->setTransientParent(Application->MainForm->Widget()->windowHandle());
+            Widget()->windowHandle()->setTransientParent(MainFormOfApplication()->Widget()->windowHandle());
         }
         if (!m_shownBefore && m_position == Position::MainFormCenter) {
             PlaceOverMainForm();
@@ -190,7 +208,7 @@ void TForm::CloseRequested()
     // a disabled form takes no commands, that one included.
     if (!Enabled)
         return;
-    Application->RunGuarded([this] { Close(); });
+    RunGuarded([this] { Close(); });
 }
 
 void TForm::FrameChanged(const QMargins &)
@@ -207,7 +225,7 @@ QMargins TForm::FrameMargins() const
     if (Widget()->isVisible() && Widget()->windowHandle())
         return Widget()->windowHandle()->frameMargins();
     // Not on screen: the best guess is the frame of a form that is.
-    const TForm *main = Application ? Application->MainForm.Value() : nullptr;
+    const TForm *main = MainFormOfApplication();
     if (main && main != this && main->Widget()->isVisible() && main->Widget()->windowHandle())
         return main->Widget()->windowHandle()->frameMargins();
     return {};
@@ -236,7 +254,7 @@ void TForm::FitClientToOuterSize()
 
 void TForm::PlaceOverMainForm()
 {
-    const TForm *main = Application ? Application->MainForm.Value() : nullptr;
+    const TForm *main = MainFormOfApplication();
     if (!main || main == this)
         return;
     const QRect over = main->BoundsRect();
@@ -253,7 +271,7 @@ void TForm::ApplyWindowFlags()
         Widget()->setFixedSize(Widget()->size());
     // Forms after the first are the main window's dialogs: the desktop keeps
     // them above it and gives them no task bar entry of their own.
-    const bool dialog = Application && Application->MainForm && Application->MainForm != this;
+    const bool dialog = IsDialog();
     if (!dialog && m_systemMenu && m_minimizeBox && m_maximizeBox)
         return; // the desktop's usual frame
     Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;

@@ -10,8 +10,9 @@
 #include <QPointer>
 #include <QSize>
 
+#include <functional>
+
 class TFormWindow;
-class TPublishedTable;
 
 // A top-level window whose layout comes from the form resource named after
 // its class in capitals (TMainForm reads TMAINFORM).
@@ -38,12 +39,14 @@ public:
     // closing the application's main form ends the application.
     void Close();
 
-    // Reads the form's resource into it; the published table names the
-    // members that its components and handlers bind to.
-    void LoadResource(const TPublishedTable &published);
-
-    void ReadProperty(const TFormProperty &property, const TFormLoader &loader) override;
+    static const TPropertyTable<TForm> &Properties();
     void Loaded() override;
+
+    // Called by the application that creates the form, before its resource
+    // is read: where the form learns which form is the main one (dialogs
+    // stay above it and open over it), and what ends the program when the
+    // main form closes. A form that is not attached stands alone.
+    void AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate);
 
 protected:
     QRect BoundsRect() const override;
@@ -57,6 +60,10 @@ private:
     enum class BorderStyle { Sizeable, Single };
     enum class Position { Designed, MainFormCenter };
 
+    // The application's main form; null for a form that stands alone.
+    TForm *MainFormOfApplication() const;
+    bool IsDialog() const;
+
     void CloseRequested();
     void FrameChanged(const QMargins &frame);
 
@@ -66,6 +73,9 @@ private:
     void FitClientToOuterSize();
     void PlaceOverMainForm();
     void ApplyWindowFlags();
+
+    const TReadProperty<TForm *> *m_applicationMainForm = nullptr;
+    std::function<void()> m_terminateApplication;
 
     TFont m_font;
     QPalette::ColorRole m_color = QPalette::Button;

@@ -5,20 +5,21 @@
 #include "progressbar.h"
 #include "published.h"
 
+#include <map>
 #include <set>
 
 namespace {
 
-// The control classes a form resource may create, by name.
-TControl *newControl(const QString &className, TForm &form)
+// The layer's control classes that a form resource may create, by name. A
+// form may bring more of its own (TPublished::ControlClass).
+const std::map<QString, TControlClass> &controlClasses()
 {
-    if (className == u"TButton")
-        return new TButton(&form);
-    if (className == u"TLabel")
-        return new TLabel(&form);
-    if (className == u"TProgressBar")
-        return new TProgressBar(&form);
-    return nullptr;
+    static const std::map<QString, TControlClass> classes = {
+        {QStringLiteral("TButton"), TControlClass::Of<TButton>()},
+        {QStringLiteral("TLabel"), TControlClass::Of<TLabel>()},
+        {QStringLiteral("TProgressBar"), TControlClass::Of<TProgressBar>()},
+    };
+    return classes;
 }
 
 QString kindOf(TFormValue::Kind kind)
@@ -43,6 +44,12 @@ TFormLoader::TFormLoader(const TFormResource &resource, const TPublishedTable &p
 {
 }
 
+void TFormLoader::LoadResource(TForm &form, const TPublishedTable &published)
+{
+    const TFormResource resource = TFormResource::Load(form.ClassName().toUpper());
+    TFormLoader(resource, published).Load(form);
+}
+
 void TFormLoader::Load(TForm &form)
 {
     m_form = &form;
@@ -53,7 +60,7 @@ void TFormLoader::Load(TForm &form)
     form.Name = root.Name;
     // The form's own properties come first, so that its controls are built
     // inside a window that already has its font.
-    ApplyProperties(root, form);
+    ApplyProperties(root, [&](const TFormProperty &property) { TForm::Properties().Apply(form, property, *this); });
     std::set<QString> bound;
     for (const TFormObject &child : root.Children) {
         if (!bound.insert(child.Name).second || child.Name == root.Name)
@@ -80,24 +87,36 @@ void TFormLoader::CreateControl(const TFormObject &object, TForm &form)
     const auto binder = m_published.Components().find(object.Name);
     if (binder == m_published.Components().end())
         m_resource.Fail(object.Line, QStringLiteral("%1 has no component '%2'").arg(form.ClassName(), object.Name));
-    TControl *control = newControl(object.ClassName, form);
-    if (!control)
+    const TControlClass *controlClass = FindClass(object.ClassName);
+    if (!controlClass)
         m_resource.Fail(object.Line, QStringLiteral("there is no class '%1'").arg(object.ClassName));
+    TControl *control = controlClass->Create(form);
     control->Name = object.Name;
     control->SetParent(&form);
     if (!binder->second(form, control))
         m_resource.Fail(object.Line, QStringLiteral("%1 declares '%2' as another class than %3")
                                          .arg(form.ClassName(), object.Name, object.ClassName));
-    ApplyProperties(object, *control);
+    ApplyProperties(object, [&](const TFormProperty &property) {
+        controlClass->ApplyProperty(*control, property, *this);
+    });
 }
 
-void TFormLoader::ApplyProperties(const TFormObject &object, TControl &control) const
+const TControlClass *TFormLoader::FindClass(const QString &className) const
+{
+    if (const TControlClass *own = m_published.FindControlClass(className))
+        return own;
+    const auto standard = controlClasses().find(className);
+    return standard == controlClasses().end() ? nullptr : &standard->second;
+}
+
+template <typename TApply>
+void TFormLoader::ApplyProperties(const TFormObject &object, const TApply &apply) const
 {
     std::set<QString> seen;
     for (const TFormProperty &property : object.Properties) {
         if (!seen.insert(property.Name).second)
             Fail(property, QStringLiteral("'%1' is set twice").arg(property.Name));
-        control.ReadProperty(property, *this);
+        apply(property);
     }
 }
 
@@ -113,11 +132,6 @@ QString TFormLoader::String(const TFormProperty &property) const
     if (property.Value.Type != TFormValue::Kind::String)
         Fail(property, QStringLiteral("%1 takes a string, not %2").arg(property.Name, kindOf(property.Value.Type)));
     return property.Value.Text;
-}
-
-bool TFormLoader::Boolean(const TFormProperty &property) const
-{
-    return Constant<bool>(property, {{"true", true}, {"false", false}});
 }
 
 QString TFormLoader::Identifier(const TFormProperty &property) const
@@ -138,35 +152,13 @@ QStringList TFormLoader::Set(const TFormProperty &property, const QStringList &a
     return property.Value.Names;
 }
 
-template <typename Binder>
-Binder TFormLoader::FindHandler(const TFormProperty &property) const
+std::any TFormLoader::Handler(const TFormProperty &property, std::type_index event) const
 {
     const QString name = Identifier(property);
     const TPublishedTable::HandlerBinder *handler = m_published.FindHandler(name);
     if (!handler)
         Fail(property, QStringLiteral("%1 has no handler '%2'").arg(m_form->ClassName(), name));
-    const auto *binder = std::get_if<Binder>(handler);
-    if (!binder)
+    if (handler->Event != event)
         Fail(property, QStringLiteral("%1 does not take the arguments of %2").arg(name, property.Name));
-    return *binder;
-}
-
-TNotifyEvent TFormLoader::NotifyEvent(const TFormProperty &property) const
-{
-    return FindHandler<TPublishedTable::NotifyBinder>(property)(*m_form);
-}
-
-TCloseEvent TFormLoader::CloseEvent(const TFormProperty &property) const
-{
-    return FindHandler<TPublishedTable::CloseBinder>(property)(*m_form);
-}
-
-void TFormLoader::UnknownProperty(const TFormProperty &property, const TObject &object) const
-{
-    Fail(property, QStringLiteral("a %1 has no property '%2'").arg(object.ClassName(), property.Name));
-}
-
-void TFormLoader::Fail(const TFormProperty &property, const QString &what) const
-{
-    m_resource.Fail(property.Line, what);
+    return handler->Bind(*m_form);
 }

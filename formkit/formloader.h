@@ -1,58 +1,45 @@
 #ifndef FORMKIT_FORMLOADER_H
 #define FORMKIT_FORMLOADER_H
 
-#include "events.h"
 #include "formresource.h"
+#include "propertyreader.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <initializer_list>
-#include <utility>
-
 class TControl;
 class TForm;
-class TObject;
 class TPublishedTable;
+struct TControlClass;
 
 // Builds a form from its resource: applies the form's properties, creates its
-// controls, binds each to the member of the same name and each event to the
-// handler it names. Controls read their own properties through the typed
-// accessors below, which reject a value with the resource, line and reason.
-class TFormLoader
+// controls from the table of control classes, binds each to the member of
+// the same name and each event to the handler it names. Every class reads
+// its properties through its own table; the loader answers their reads and
+// rejects a value with the resource, line and reason.
+class TFormLoader final : public TPropertyReader
 {
 public:
     TFormLoader(const TFormResource &resource, const TPublishedTable &published);
 
     void Load(TForm &form);
 
-    int Integer(const TFormProperty &property) const;
-    QString String(const TFormProperty &property) const;
-    bool Boolean(const TFormProperty &property) const;
-    QStringList Set(const TFormProperty &property, const QStringList &allowed) const;
-    TNotifyEvent NotifyEvent(const TFormProperty &property) const;
-    TCloseEvent CloseEvent(const TFormProperty &property) const;
+    // Loads the form's compiled-in resource, named after its class in
+    // capitals (TMainForm reads TMAINFORM).
+    static void LoadResource(TForm &form, const TPublishedTable &published);
 
-    template <typename T>
-    T Constant(const TFormProperty &property, std::initializer_list<std::pair<const char *, T>> constants) const
-    {
-        const QString name = Identifier(property);
-        for (const auto &[text, value] : constants) {
-            if (name == QLatin1String(text))
-                return value;
-        }
-        Fail(property, QStringLiteral("'%1' is not a value of %2").arg(name, property.Name));
-    }
-
-    [[noreturn]] void UnknownProperty(const TFormProperty &property, const TObject &object) const;
-    [[noreturn]] void Fail(const TFormProperty &property, const QString &what) const;
+    int Integer(const TFormProperty &property) const override;
+    QString String(const TFormProperty &property) const override;
+    QString Identifier(const TFormProperty &property) const override;
+    QStringList Set(const TFormProperty &property, const QStringList &allowed) const override;
 
 private:
-    QString Identifier(const TFormProperty &property) const;
-    template <typename Binder>
-    Binder FindHandler(const TFormProperty &property) const;
-    void ApplyProperties(const TFormObject &object, TControl &control) const;
+    const TFormResource &Resource() const override { return m_resource; }
+    std::any Handler(const TFormProperty &property, std::type_index event) const override;
+    const TControlClass *FindClass(const QString &className) const;
     void CreateControl(const TFormObject &object, TForm &form);
+    template <typename TApply>
+    void ApplyProperties(const TFormObject &object, const TApply &apply) const;
 
     const TFormResource &m_resource;
     const TPublishedTable &m_published;

@@ -1,5 +1,4 @@
 #include "label.h"
-#include "formloader.h"
 
 #include <QLabel>
 
@@ -15,15 +14,16 @@ TLabel::TLabel(TComponent *AOwner)
     Label()->setTextFormat(Qt::PlainText);
 }
 
-void TLabel::ReadProperty(const TFormProperty &property, const TFormLoader &loader)
+const TPropertyTable<TLabel> &TLabel::Properties()
 {
-    if (property.Name == u"Caption") {
-        Caption = loader.String(property);
-    } else {
-        if (property.Name == u"Width")
-            m_designWidth = loader.Integer(property);
-        TControl::ReadProperty(property, loader);
-    }
+    static const auto table =
+        TPropertyTable<TLabel>(TControl::Properties())
+            .Add("Caption", &TLabel::Caption)
+            .Add("Width", [](TLabel &label, const TFormProperty &property, const TPropertyReader &reader) {
+                label.m_designWidth = reader.Integer(property);
+                label.Width = label.m_designWidth;
+            });
+    return table;
 }
 
 void TLabel::Loaded()

@@ -13,7 +13,7 @@ public:
 
     TProperty<QString> Caption;
 
-    void ReadProperty(const TFormProperty &property, const TFormLoader &loader) override;
+    static const TPropertyTable<TLabel> &Properties();
     void Loaded() override;
 
     // The width the stored layout gives the label: that of its text in the

@@ -1,5 +1,4 @@
 #include "progressbar.h"
-#include "formloader.h"
 #include "taskbarprogress.h"
 
 #include <QProgressBar>
@@ -27,18 +26,14 @@ void TProgressBar::StepIt()
     Position = static_cast<int>(std::clamp<qint64>(next, Bar()->minimum(), m_max.load()));
 }
 
-void TProgressBar::ReadProperty(const TFormProperty &property, const TFormLoader &loader)
+const TPropertyTable<TProgressBar> &TProgressBar::Properties()
 {
-    if (property.Name == u"Min")
-        Min = loader.Integer(property);
-    else if (property.Name == u"Max")
-        Max = loader.Integer(property);
-    else if (property.Name == u"Position")
-        Position = loader.Integer(property);
-    else if (property.Name == u"Step")
-        Step = loader.Integer(property);
-    else
-        TWinControl::ReadProperty(property, loader);
+    static const auto table = TPropertyTable<TProgressBar>(TWinControl::Properties())
+                                  .Add("Min", &TProgressBar::Min)
+                                  .Add("Max", &TProgressBar::Max)
+                                  .Add("Position", &TProgressBar::Position)
+                                  .Add("Step", &TProgressBar::Step);
+    return table;
 }
 
 QProgressBar *TProgressBar::Bar() const

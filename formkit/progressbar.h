@@ -22,7 +22,7 @@ public:
     // Advances Position by Step, stopping at Max.
     void StepIt();
 
-    void ReadProperty(const TFormProperty &property, const TFormLoader &loader) override;
+    static const TPropertyTable<TProgressBar> &Properties();
 
 private:
     QProgressBar *Bar() const;

@@ -5,3 +5,9 @@ const TPublishedTable::HandlerBinder *TPublishedTable::FindHandler(const QString
     const auto it = m_handlers.find(name);
     return it == m_handlers.end() ? nullptr : &it->second;
 }
+
+const TControlClass *TPublishedTable::FindControlClass(const QString &className) const
+{
+    const auto it = m_controlClasses.find(className);
+    return it == m_controlClasses.end() ? nullptr : &it->second;
+}

@@ -1,35 +1,46 @@
 #ifndef FORMKIT_PUBLISHED_H
 #define FORMKIT_PUBLISHED_H
 
-#include "events.h"
+#include "controlclass.h"
 
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <map>
-#include <variant>
+#include <typeindex>
+#include <utility>
 
 class TComponent;
 class TForm;
+class TObject;
 
 // The members of a form class that its resource may name: the components it
 // fills in and the event handlers it binds. C++ has no reflection, so each
-// form class lists them once, in its static Publish function.
+// form class lists them once, in its static Publish function. A form may
+// also bring control classes of its own, beyond the layer's.
 class TPublishedTable
 {
 public:
     // Stores the component in its member; false when it is of another class.
     using ComponentBinder = std::function<bool(TForm &, TComponent *)>;
-    using NotifyBinder = std::function<TNotifyEvent(TForm &)>;
-    using CloseBinder = std::function<TCloseEvent(TForm &)>;
-    using HandlerBinder = std::variant<NotifyBinder, CloseBinder>;
+
+    // A handler of the form: the event type it makes, and how to make one
+    // bound to a given form, held in std::any.
+    struct HandlerBinder
+    {
+        std::type_index Event;
+        std::function<std::any(TForm &)> Bind;
+    };
 
     const std::map<QString, ComponentBinder> &Components() const { return m_components; }
     const HandlerBinder *FindHandler(const QString &name) const;
+    const TControlClass *FindControlClass(const QString &className) const;
 
 protected:
     std::map<QString, ComponentBinder> m_components;
     std::map<QString, HandlerBinder> m_handlers;
+    std::map<QString, TControlClass> m_controlClasses;
 };
 
 template <class TFormClass>
@@ -48,20 +59,27 @@ public:
         };
     }
 
-    void Handler(const QString &name, void (TFormClass::*method)(TObject *))
+    // Any handler taking the sender and the event's own arguments; it binds
+    // to an event of the same arguments.
+    template <class... TArguments>
+    void Handler(const QString &name, void (TFormClass::*method)(TObject *, TArguments...))
     {
-        m_handlers[name] = NotifyBinder([method](TForm &form) -> TNotifyEvent {
-            auto &target = static_cast<TFormClass &>(form);
-            return [&target, method](TObject *Sender) { (target.*method)(Sender); };
-        });
+        using TEvent = std::function<void(TObject *, TArguments...)>;
+        m_handlers.insert_or_assign(name, HandlerBinder{typeid(TEvent), [method](TForm &form) -> std::any {
+                                                            auto &target = static_cast<TFormClass &>(form);
+                                                            return TEvent([&target, method](TObject *Sender,
+                                                                                            TArguments... arguments) {
+                                                                (target.*method)(Sender,
+                                                                                 std::forward<TArguments>(arguments)...);
+                                                            });
+                                                        }});
     }
 
-    void Handler(const QString &name, void (TFormClass::*method)(TObject *, TCloseAction &))
+    // A control class that this form's resource may create by the name.
+    template <class TControlType>
+    void ControlClass(const QString &className)
     {
-        m_handlers[name] = CloseBinder([method](TForm &form) -> TCloseEvent {
-            auto &target = static_cast<TFormClass &>(form);
-            return [&target, method](TObject *Sender, TCloseAction &Action) { (target.*method)(Sender, Action); };
-        });
+        m_controlClasses.insert_or_assign(className, TControlClass::Of<TControlType>());
     }
 };
 

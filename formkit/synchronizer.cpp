@@ -11,6 +11,16 @@ namespace {
 
 std::atomic<int> callsUntilFailure{0};
 
+std::mutex callQueuedHookMutex;
+std::function<void()> callQueuedHook;
+
+void runCallQueuedHook()
+{
+    const std::lock_guard lock(callQueuedHookMutex);
+    if (callQueuedHook)
+        callQueuedHook();
+}
+
 // The test seam's stand-in for a synchronized method that fails.
 void runOrFail(const std::function<void()> &method)
 {
@@ -73,6 +83,9 @@ void TSynchronizer::Run(const std::function<void()> &method)
     if (!m_receiver)
         throw endingError();
     Enqueue(call);
+    // Under the lock still: nothing can close the synchronizer or run the
+    // call before this thread waits for it.
+    runCallQueuedHook();
     // A call that the GUI thread has begun is waited for even when closing,
     // since it may still use what the caller holds.
     m_finished.wait(lock, [&] { return call->Done || (!m_receiver && !call->Started); });
@@ -130,6 +143,12 @@ void TSynchronizer::Drain()
         m_finished.notify_all();
         lock.lock();
     }
+}
+
+void FormKitTesting::SetCallQueuedHook(std::function<void()> hook)
+{
+    const std::lock_guard lock(callQueuedHookMutex);
+    callQueuedHook = std::move(hook);
 }
 
 void FormKitTesting::FailSynchronizedCall(int n)

@@ -2,6 +2,7 @@
 #define FORMKIT_TESTING_H
 
 #include <cstdint>
+#include <functional>
 
 // Seams for the layer's own tests and the program's tests. Nothing a user
 // can reach calls them.
@@ -17,7 +18,7 @@ void SetClockOffset(std::uint32_t offset);
 // real time.
 void SetTimeScale(std::uint32_t scale);
 
-// While set, constructing a TThread fails as if the system had no thread
+// While set, resuming a TThread fails as if the system had no thread
 // to give.
 void SetThreadCreationFails(bool fails);
 
@@ -39,6 +40,58 @@ public:
 
     ClockReadsObserved(const ClockReadsObserved &) = delete;
     ClockReadsObserved &operator=(const ClockReadsObserved &) = delete;
+};
+
+// Runs the hook on a worker each time it has queued a synchronized call and
+// is about to wait for it, so that a test can act while a call waits
+// instead of guessing when one does; an empty hook turns it off.
+void SetCallQueuedHook(std::function<void()> hook);
+
+// Each seam for the length of a scope, so that a test that fails midway
+// leaves the next one the layer as it found it.
+class ScopedThreadCreationFailure
+{
+public:
+    ScopedThreadCreationFailure() { SetThreadCreationFails(true); }
+    ~ScopedThreadCreationFailure() { SetThreadCreationFails(false); }
+    ScopedThreadCreationFailure(const ScopedThreadCreationFailure &) = delete;
+    ScopedThreadCreationFailure &operator=(const ScopedThreadCreationFailure &) = delete;
+};
+
+class ScopedSynchronizedCallFailure
+{
+public:
+    explicit ScopedSynchronizedCallFailure(int n) { FailSynchronizedCall(n); }
+    ~ScopedSynchronizedCallFailure() { FailSynchronizedCall(0); }
+    ScopedSynchronizedCallFailure(const ScopedSynchronizedCallFailure &) = delete;
+    ScopedSynchronizedCallFailure &operator=(const ScopedSynchronizedCallFailure &) = delete;
+};
+
+class ScopedClockOffset
+{
+public:
+    explicit ScopedClockOffset(std::uint32_t offset) { SetClockOffset(offset); }
+    ~ScopedClockOffset() { SetClockOffset(0); }
+    ScopedClockOffset(const ScopedClockOffset &) = delete;
+    ScopedClockOffset &operator=(const ScopedClockOffset &) = delete;
+};
+
+class ScopedCallQueuedHook
+{
+public:
+    explicit ScopedCallQueuedHook(std::function<void()> hook) { SetCallQueuedHook(std::move(hook)); }
+    ~ScopedCallQueuedHook() { SetCallQueuedHook({}); }
+    ScopedCallQueuedHook(const ScopedCallQueuedHook &) = delete;
+    ScopedCallQueuedHook &operator=(const ScopedCallQueuedHook &) = delete;
+};
+
+class ScopedTimeScale
+{
+public:
+    explicit ScopedTimeScale(std::uint32_t scale) { SetTimeScale(scale); }
+    ~ScopedTimeScale() { SetTimeScale(1); }
+    ScopedTimeScale(const ScopedTimeScale &) = delete;
+    ScopedTimeScale &operator=(const ScopedTimeScale &) = delete;
 };
 
 } // namespace FormKitTesting

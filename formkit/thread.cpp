@@ -1,30 +1,38 @@
 #include "thread.h"
-#include "application.h"
 #include "exception.h"
+#include "exceptionsink.h"
 #include "synchronizer.h"
 #include "testing.h"
 
+#include <QtGlobal>
+
 #include <sys/prctl.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace {
 
-std::mutex activeMutex;
-std::condition_variable activeChanged;
-int activeThreads = 0;
+// Every thread resumed and not yet freed, and how many of their bodies run.
+struct ThreadList
+{
+    std::mutex Mutex;
+    std::condition_variable BodyEnded;
+    std::vector<TThread *> Threads;
+    int Running = 0;
+};
+
+ThreadList &threadList()
+{
+    // Never destroyed: a process may end through exit() while a thread runs.
+    static ThreadList *const list = new ThreadList;
+    return *list;
+}
 
 std::atomic<bool> creationFails{false};
-
-void changeActiveCount(int by)
-{
-    // Notified under the lock: a waiter that sees the count reach zero may
-    // go on to end the process, and with it this condition variable, which
-    // must not happen while a thread is still notifying it.
-    const std::lock_guard lock(activeMutex);
-    activeThreads += by;
-    activeChanged.notify_all();
-}
 
 } // namespace
 
@@ -35,39 +43,49 @@ TThread::TThread(bool CreateSuspended)
 {
     if (!CreateSuspended)
         throw Exception(QStringLiteral("A thread is created suspended and resumed once it is complete."));
-    if (creationFails.load())
-        throw Exception(QStringLiteral("A thread cannot be created: the system has no more to give."));
-    changeActiveCount(+1);
-    try {
-        m_thread = std::thread([this] { Run(); });
-    } catch (const std::system_error &error) {
-        changeActiveCount(-1);
-        throw Exception(QStringLiteral("A thread cannot be created: %1").arg(QString::fromLocal8Bit(error.what())));
-    }
 }
 
 TThread::~TThread()
 {
-    // A thread that frees itself has let go of its std::thread already; any
-    // other is ended here, by its owner.
-    if (!m_thread.joinable())
-        return;
-    m_terminated.store(true);
+    ThreadList &list = threadList();
     {
-        const std::lock_guard lock(m_mutex);
-        m_abandoned = true;
-        m_resumed.notify_all();
+        const std::lock_guard lock(list.Mutex);
+        if (m_state == State::Running)
+            qFatal("A thread was destroyed while its Execute was still running: its owner must wait until "
+                   "Execute has returned, or set FreeOnTerminate.");
+        list.Threads.erase(std::remove(list.Threads.begin(), list.Threads.end(), this), list.Threads.end());
     }
-    m_thread.join();
+    // The body is over; what is left of the thread returns at once.
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void TThread::Resume()
 {
-    // Notified under the lock: once it is released the thread may run to its
-    // end and free this object, so nothing here may touch it after.
-    const std::lock_guard lock(m_mutex);
-    m_started = true;
-    m_resumed.notify_all();
+    ThreadList &list = threadList();
+    std::unique_lock lock(list.Mutex);
+    if (m_state != State::Suspended)
+        return;
+    try {
+        if (creationFails.load())
+            throw Exception(QStringLiteral("A thread cannot be created: the system has no more to give."));
+        try {
+            m_thread = std::thread([this] { Run(); });
+        } catch (const std::system_error &error) {
+            throw Exception(
+                QStringLiteral("A thread cannot be created: %1").arg(QString::fromLocal8Bit(error.what())));
+        }
+    } catch (...) {
+        lock.unlock();
+        if (m_freeOnTerminate.load())
+            delete this;
+        throw;
+    }
+    // The thread waits for the lock before it runs the body, so it sees
+    // itself listed and running.
+    m_state = State::Running;
+    list.Threads.push_back(this);
+    ++list.Running;
 }
 
 void TThread::Terminate()
@@ -77,14 +95,30 @@ void TThread::Terminate()
 
 int TThread::ActiveCount()
 {
-    const std::lock_guard lock(activeMutex);
-    return activeThreads;
+    ThreadList &list = threadList();
+    const std::lock_guard lock(list.Mutex);
+    return static_cast<int>(list.Threads.size());
+}
+
+void TThread::TerminateAll()
+{
+    ThreadList &list = threadList();
+    const std::lock_guard lock(list.Mutex);
+    for (TThread *thread : list.Threads)
+        thread->Terminate();
 }
 
 bool TThread::WaitForAll(std::chrono::milliseconds timeout)
 {
-    std::unique_lock lock(activeMutex);
-    return activeChanged.wait_for(lock, timeout, [] { return activeThreads == 0; });
+    ThreadList &list = threadList();
+    bool ended = false;
+    {
+        std::unique_lock lock(list.Mutex);
+        ended = list.BodyEnded.wait_for(lock, timeout, [&] { return list.Running == 0; });
+    }
+    if (TSynchronizer::Instance().IsGuiThread())
+        FreeFinished();
+    return ended;
 }
 
 void TThread::Synchronize(const std::function<void()> &method)
@@ -99,32 +133,47 @@ void TThread::Run()
     // a millisecond over the twenty pauses of a run. The layer's threads
     // wake when their time is up.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    bool started = false;
+    ThreadList &list = threadList();
     {
-        std::unique_lock lock(m_mutex);
-        m_resumed.wait(lock, [this] { return m_started || m_abandoned; });
-        started = m_started;
+        // Resume holds the lock until the thread is listed.
+        const std::lock_guard lock(list.Mutex);
     }
-    if (started)
-        Finish();
-    changeActiveCount(-1);
-}
-
-void TThread::Finish()
-{
     try {
         Execute();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        TSynchronizer::Instance().Post([error] {
-            if (Application)
-                Application->HandleException(error);
-        });
+        TSynchronizer::Instance().Post([error] { ReportException(error); });
     }
-    if (m_freeOnTerminate.load()) {
-        m_thread.detach();
-        delete this;
+    const bool freesItself = m_freeOnTerminate.load();
+    {
+        // From here the object is its owner's, or the GUI thread's to free:
+        // this thread touches it no more.
+        const std::lock_guard lock(list.Mutex);
+        m_state = State::Finished;
+        --list.Running;
+        // Notified under the lock: a waiter that sees the count reach zero
+        // may go on to end the process.
+        list.BodyEnded.notify_all();
     }
+    // Queued after every call the body made. When the application is
+    // ending the queue is closed, and the application frees it instead.
+    if (freesItself)
+        TSynchronizer::Instance().Post([] { FreeFinished(); });
+}
+
+void TThread::FreeFinished()
+{
+    ThreadList &list = threadList();
+    std::vector<TThread *> finished;
+    {
+        const std::lock_guard lock(list.Mutex);
+        for (TThread *thread : list.Threads) {
+            if (thread->m_state == State::Finished && thread->m_freeOnTerminate.load())
+                finished.push_back(thread);
+        }
+    }
+    for (TThread *thread : finished)
+        delete thread;
 }
 
 void FormKitTesting::SetThreadCreationFails(bool fails)

@@ -6,23 +6,29 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 // A thread that runs Execute once it is resumed.
 //
 // Create it suspended, set it up, then Resume it: a virtual Execute cannot
-// run before the derived object is complete, so the thread waits until told.
-// With FreeOnTerminate set the object deletes itself when Execute returns,
-// and nothing may touch it after Resume. Without it, its owner deletes it
-// once Execute has returned: a derived object's members are gone before
-// this base's destructor runs, so the destructor can only reap a thread
-// whose body is over (or that was never resumed), not wait for one.
+// run before the derived object is complete. A suspended thread is only an
+// object; Resume creates the system's thread and raises an Exception where
+// the system has none to give.
 //
-// An exception that escapes Execute ends the thread; it is shown in the
-// application's error box unless the application is ending.
+// With FreeOnTerminate set the object frees itself once Execute has
+// returned: the GUI thread deletes it between its events, after every
+// synchronized call the body made, so that whatever Qt objects it owns go
+// on the thread they belong to. Nothing may touch such an object after
+// Resume, not even when Resume raises: it is freed then too.
+//
+// Without FreeOnTerminate its owner deletes it, and only once Execute has
+// returned (or the thread was never resumed): by then the derived object's
+// members are gone, so the base cannot wait for a body still using them.
+// Deleting a thread whose body still runs is a fatal error.
+//
+// An exception that escapes Execute ends the thread and goes to the
+// exception sink on the GUI thread.
 class TThread : public TObject
 {
 public:
@@ -31,18 +37,23 @@ public:
 
     void Resume();
 
-    // Asks Execute to stop at its next check of Terminated.
+    // Asks Execute to stop at its next check of Terminated. Any thread.
     void Terminate();
 
+    // Set before Resume.
     TProperty<bool> FreeOnTerminate;
+    // Any thread.
     TReadProperty<bool> Terminated;
 
-    // How many threads are running now: resumed or waiting to be, their
-    // objects not yet freed.
+    // How many threads have been resumed and are not yet freed.
     static int ActiveCount();
 
-    // Waits until no thread is running, for at most the timeout; false if
-    // some still are.
+    // Asks every running thread to stop, as Terminate does.
+    static void TerminateAll();
+
+    // Waits until no thread's Execute is running, for at most the timeout;
+    // false if some still are. On the GUI thread it then frees those that
+    // free themselves.
     static bool WaitForAll(std::chrono::milliseconds timeout);
 
 protected:
@@ -60,16 +71,15 @@ protected:
     }
 
 private:
-    void Run();
-    void Finish();
+    enum class State { Suspended, Running, Finished };
 
-    std::mutex m_mutex;
-    std::condition_variable m_resumed;
-    bool m_started = false;
-    bool m_abandoned = false;
+    void Run();
+    static void FreeFinished();
+
+    // Guarded by the lock of the list of threads.
+    State m_state = State::Suspended;
     std::atomic<bool> m_terminated{false};
     std::atomic<bool> m_freeOnTerminate{false};
-    // Last, so that the thread starts only when the members it uses exist.
     std::thread m_thread;
 };
 

@@ -1,5 +1,4 @@
 #include "wincontrol.h"
-#include "formloader.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,12 +18,10 @@ void TWinControl::Update()
     Widget()->repaint();
 }
 
-void TWinControl::ReadProperty(const TFormProperty &property, const TFormLoader &loader)
+const TPropertyTable<TWinControl> &TWinControl::Properties()
 {
-    if (property.Name == u"TabOrder")
-        TabOrder = loader.Integer(property);
-    else
-        TControl::ReadProperty(property, loader);
+    static const auto table = TPropertyTable<TWinControl>(TControl::Properties()).Add("TabOrder", &TWinControl::TabOrder);
+    return table;
 }
 
 void TWinControl::ArrangeTabOrder()

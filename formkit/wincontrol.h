@@ -13,7 +13,7 @@ public:
     // Repaints the control at once, before control returns to the event loop.
     void Update();
 
-    void ReadProperty(const TFormProperty &property, const TFormLoader &loader) override;
+    static const TPropertyTable<TWinControl> &Properties();
 
 protected:
     TWinControl(TComponent *AOwner, QWidget *widget);

@@ -27,12 +27,14 @@ void TMainForm::Button1Click(TObject *)
 
     try {
         Thread = new TWaitThread(true);
+        Thread->FreeOnTerminate = true;
+        Thread->Resume();
     } catch (...) {
-        // Without a worker nothing would bring the main window back.
+        // Without a worker nothing would bring the main window back. A
+        // worker that could not start has freed itself, as after a run.
+        Thread = nullptr;
         WaitForm->Close();
         MainForm->Enabled = true;
         throw;
     }
-    Thread->FreeOnTerminate = true;
-    Thread->Resume();
 }

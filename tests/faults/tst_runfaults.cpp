@@ -79,8 +79,6 @@ void tst_RunFaults::init()
 
 void tst_RunFaults::cleanup()
 {
-    FormKitTesting::FailSynchronizedCall(0);
-    FormKitTesting::SetThreadCreationFails(false);
     ProgramFixture::DestroyForms();
 }
 
@@ -103,7 +101,7 @@ void tst_RunFaults::aFailingStepOrCompletionEndsTheRunInTheErrorBox()
     QFETCH(int, failingCall);
     QFETCH(bool, cancelled);
     ErrorBoxWatcher errorBoxes;
-    FormKitTesting::FailSynchronizedCall(failingCall);
+    const FormKitTesting::ScopedSynchronizedCallFailure failure(failingCall);
 
     ProgramFixture::ClickStart();
     if (cancelled)
@@ -128,15 +126,16 @@ void tst_RunFaults::aFailingStepOrCompletionEndsTheRunInTheErrorBox()
 void tst_RunFaults::aWorkerThatCannotBeCreatedLeavesTheProgramUsable()
 {
     ErrorBoxWatcher errorBoxes;
-    FormKitTesting::SetThreadCreationFails(true);
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        ProgramFixture::ClickStart();
-        QTRY_COMPARE(errorBoxes.Boxes().size(), attempt);
-        QVERIFY(errorBoxes.Texts().last().startsWith(u"A thread cannot be created"));
-        QVERIFY(ProgramFixture::IsIdle());
+    {
+        const FormKitTesting::ScopedThreadCreationFailure noThreads;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            ProgramFixture::ClickStart();
+            QTRY_COMPARE(errorBoxes.Boxes().size(), attempt);
+            QVERIFY(errorBoxes.Texts().last().startsWith(u"A thread cannot be created"));
+            QVERIFY(ProgramFixture::IsIdle());
+        }
     }
 
-    FormKitTesting::SetThreadCreationFails(false);
     ProgramFixture::ClickStart();
     ProgramFixture::ClickCancel();
     QVERIFY(ProgramFixture::WaitForIdle(2s));
@@ -150,8 +149,7 @@ void tst_RunFaults::synchronizeFailsAtOnceOnceTheApplicationIsEnding_data()
 
     QTest::newRow("call made after the end began") << false;
     // The GUI thread runs no events here, so the call can only wait until
-    // the synchronizer closes; should the worker come late, it is refused
-    // at once instead, which the same checks accept.
+    // the synchronizer closes.
     QTest::newRow("call waiting when the end begins") << true;
 }
 
@@ -162,8 +160,13 @@ void tst_RunFaults::synchronizeFailsAtOnceOnceTheApplicationIsEnding()
     TProbeThread probe;
 
     if (callWaitsFirst) {
+        std::atomic<bool> queued{false};
+        const FormKitTesting::ScopedCallQueuedHook callQueued([&] {
+            queued.store(true);
+            queued.notify_all();
+        });
         probe.Resume();
-        std::this_thread::sleep_for(100ms);
+        queued.wait(false);
         TSynchronizer::Instance().Close();
     } else {
         TSynchronizer::Instance().Close();

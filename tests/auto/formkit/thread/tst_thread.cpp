@@ -5,13 +5,13 @@
 #include "testmain.h"
 
 #include "formkit/synchronizer.h"
+#include "formkit/testing.h"
 #include "formkit/thread.h"
 
 #include <QTest>
 
 #include <atomic>
 #include <functional>
-#include <latch>
 #include <stdexcept>
 #include <thread>
 
@@ -28,9 +28,13 @@ public:
 
     ~TProbeThread() override
     {
+        DestroyedOn = std::this_thread::get_id();
         if (m_destroyed)
             m_destroyed->store(true);
     }
+
+    // The thread that ran the last destructor of a probe.
+    static inline std::thread::id DestroyedOn;
 
     void Call(const std::function<void()> &method) { Synchronize(method); }
 
@@ -68,6 +72,7 @@ private slots:
     void terminateIsSeenByTheBody();
     void anExceptionEscapingTheBodyIsShownInTheErrorBox();
     void aThreadCreatedRunningIsRefused();
+    void aThreadThatCannotBeCreatedFailsInResume();
     void aWorkerWaitingInSynchronizeIsReleasedWhenTheApplicationEnds();
 };
 
@@ -149,13 +154,18 @@ void tst_Thread::synchronizeRaisesTheMethodsExceptionInTheWorker()
 void tst_Thread::aThreadThatFreesItselfIsFreedWhenItsBodyReturns()
 {
     std::atomic<bool> destroyed{false};
-    auto *thread = new TProbeThread([](TProbeThread &) {}, &destroyed); // frees itself
+    QStringList order;
+    auto *thread = new TProbeThread( // frees itself
+        [&](TProbeThread &self) { self.Call([&] { order.append(QStringLiteral("last call")); }); }, &destroyed);
     thread->FreeOnTerminate = true;
-    QCOMPARE(TThread::ActiveCount(), 1);
+    QCOMPARE(TThread::ActiveCount(), 0); // a suspended thread is only an object
     thread->Resume();
+    QCOMPARE(TThread::ActiveCount(), 1);
 
-    QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
-    QVERIFY(destroyed);
+    QTRY_VERIFY(destroyed);
+    QCOMPARE(order, QStringList{"last call"});
+    QCOMPARE(TProbeThread::DestroyedOn, std::this_thread::get_id());
+    QCOMPARE(TThread::ActiveCount(), 0);
 }
 
 void tst_Thread::anOwnedThreadIsReapedByItsOwner()
@@ -224,13 +234,43 @@ void tst_Thread::aThreadCreatedRunningIsRefused()
     QCOMPARE(TThread::ActiveCount(), 0);
 }
 
+void tst_Thread::aThreadThatCannotBeCreatedFailsInResume()
+{
+    std::atomic<bool> destroyed{false};
+    std::atomic<bool> ran{false};
+    auto *thread = new TProbeThread([&](TProbeThread &) { ran.store(true); }, &destroyed); // frees itself
+    thread->FreeOnTerminate = true;
+    {
+        const FormKitTesting::ScopedThreadCreationFailure noThreads;
+        QVERIFY_THROWS_EXCEPTION(Exception, thread->Resume());
+    }
+    QVERIFY2(destroyed, "a thread that frees itself is freed when it cannot start, too");
+    QVERIFY(!ran);
+    QCOMPARE(TThread::ActiveCount(), 0);
+
+    // One its owner keeps stays the owner's, and can be started later.
+    destroyed.store(false);
+    auto owned = std::make_unique<TProbeThread>([&](TProbeThread &) { ran.store(true); }, &destroyed);
+    {
+        const FormKitTesting::ScopedThreadCreationFailure noThreads;
+        QVERIFY_THROWS_EXCEPTION(Exception, owned->Resume());
+    }
+    QVERIFY(!destroyed);
+    owned->Resume();
+    QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
+    QVERIFY(ran);
+}
+
 void tst_Thread::aWorkerWaitingInSynchronizeIsReleasedWhenTheApplicationEnds()
 {
     Outcome outcome;
-    std::latch calling(1);
+    std::atomic<bool> queued{false};
+    const FormKitTesting::ScopedCallQueuedHook callQueued([&] {
+        queued.store(true);
+        queued.notify_all();
+    });
     auto *thread = new TProbeThread([&](TProbeThread &self) { // frees itself
         try {
-            calling.count_down();
             self.Call([] {});
             outcome.caught = QStringLiteral("ran");
         } catch (const Exception &error) {
@@ -242,8 +282,7 @@ void tst_Thread::aWorkerWaitingInSynchronizeIsReleasedWhenTheApplicationEnds()
     thread->Resume();
 
     // The GUI thread takes no events now, as when its loop has ended.
-    calling.wait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    queued.wait(false);
     TSynchronizer::Instance().Close();
     QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
     QCOMPARE(outcome.caught, QStringLiteral("The application is ending."));

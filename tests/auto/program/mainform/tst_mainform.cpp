@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -102,7 +103,6 @@ void tst_MainForm::init()
 
 void tst_MainForm::cleanup()
 {
-    FormKitTesting::SetThreadCreationFails(false);
     ProgramFixture::DestroyForms();
     QCOMPARE(TThread::ActiveCount(), 0);
 }
@@ -135,12 +135,14 @@ void tst_MainForm::theDialogFirstOpensCentredOverTheMainWindow()
     ProgramFixture::ClickStart();
     QVERIFY(QTest::qWaitForWindowExposed(WaitForm->Widget()));
 
-    // Outer rectangles, frames included; integer division as the layout
-    // arithmetic has it.
-    const int expectedLeft = std::max(MainForm->Left + (MainForm->Width - WaitForm->Width) / 2, 0);
-    const int expectedTop = std::max(MainForm->Top + (MainForm->Height - WaitForm->Height) / 2, 0);
-    QTRY_COMPARE(WaitForm->Left.Value(), expectedLeft);
-    QTRY_COMPARE(WaitForm->Top.Value(), expectedTop);
+    // The outer rectangles' centres coincide, frames included, but for the
+    // half pixel that centring a difference of odd size leaves: twice each
+    // centre is compared, to within 1.
+    const auto centresApart = [](int mainStart, int mainLength, int start, int length) {
+        return std::abs((2 * mainStart + mainLength) - (2 * start + length));
+    };
+    QTRY_VERIFY(centresApart(MainForm->Left, MainForm->Width, WaitForm->Left, WaitForm->Width) <= 1);
+    QTRY_VERIFY(centresApart(MainForm->Top, MainForm->Height, WaitForm->Top, WaitForm->Height) <= 1);
     QCOMPARE(WaitForm->ClientWidth.Value(), 357);
     QCOMPARE(WaitForm->ClientHeight.Value(), 123);
 
@@ -270,24 +272,23 @@ void tst_MainForm::closingTheIdleMainWindowEndsTheProgram()
     QVERIFY(clock.elapsed() < 5000);
     QVERIFY(!MainForm->Visible);
     // The dialog still exists, hidden, until the program's teardown.
-    QVERIFY(WaitForm);
     QVERIFY(!WaitForm->Visible);
 }
 
 void tst_MainForm::startWithoutAWorkerReturnsToIdleAndSaysWhy()
 {
     ErrorBoxWatcher errorBoxes;
-    FormKitTesting::SetThreadCreationFails(true);
+    {
+        const FormKitTesting::ScopedThreadCreationFailure noThreads;
+        ProgramFixture::ClickStart();
 
-    ProgramFixture::ClickStart();
-
-    QTRY_COMPARE(errorBoxes.Boxes().size(), 1);
-    QVERIFY(errorBoxes.Texts().first().contains(u"thread cannot be created"));
-    QCOMPARE(errorBoxes.Boxes().first().Icon, QMessageBox::Critical);
-    QVERIFY(ProgramFixture::IsIdle());
+        QTRY_COMPARE(errorBoxes.Boxes().size(), 1);
+        QVERIFY(errorBoxes.Texts().first().contains(u"thread cannot be created"));
+        QCOMPARE(errorBoxes.Boxes().first().Icon, QMessageBox::Critical);
+        QVERIFY(ProgramFixture::IsIdle());
+    }
 
     // And the program still works once threads can be had again.
-    FormKitTesting::SetThreadCreationFails(false);
     ProgramFixture::ClickStart();
     QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(5%)"));
     ProgramFixture::ClickCancel();
