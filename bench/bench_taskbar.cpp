@@ -212,7 +212,10 @@ void benchmark(const BenchOptions &options)
 int main(int argc, char *argv[])
 {
     const BenchOptions options = BenchOptions::Parse(argc, argv);
-    TApplication application(argc, argv);
+    // The options are this program's own, which the application object would
+    // refuse as the program's: it gets the name alone.
+    int applicationArgc = 1;
+    TApplication application(applicationArgc, argv);
     try {
         Application->Initialize();
         benchmark(options);
