@@ -2,8 +2,10 @@
 #include "exceptionsink.h"
 #include "formwindow.h"
 #include "label.h"
+#include "windowplacement.h"
 
 #include <QFontMetrics>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -122,6 +124,9 @@ void TForm::Loaded()
     Widget()->setAutoFillBackground(true);
     ApplyWindowFlags();
     ArrangeTabOrder();
+    // The window manager's answer comes while the program starts up, long
+    // before the form is first shown.
+    Window().RequestFrameExtents();
 }
 
 // A label that sizes itself to its text was stored at the width that the
@@ -151,24 +156,24 @@ void TForm::FitFontToLayout()
 
 QRect TForm::BoundsRect() const
 {
-    if (Widget()->isVisible())
-        return Widget()->frameGeometry();
-    const QMargins frame = FrameMargins();
-    const QSize client = Widget()->size();
-    return {Widget()->pos(), QSize(client.width() + frame.left() + frame.right(),
-                                   client.height() + frame.top() + frame.bottom())};
+    QRect outer = TWindowPlacement::Outer(Widget()->geometry(), FrameMargins());
+    if (m_outerPos)
+        outer.moveTopLeft(*m_outerPos);
+    return outer;
 }
 
 void TForm::SetBoundsRect(const QRect &bounds)
 {
     const QRect current = BoundsRect();
-    if (bounds.topLeft() != current.topLeft())
-        Widget()->move(bounds.topLeft());
+    if (bounds.topLeft() != current.topLeft()) {
+        m_outerPos = bounds.topLeft();
+        m_leftAt.reset();
+    }
     if (bounds.width() != current.width())
         m_outerSize.setWidth(bounds.width());
     if (bounds.height() != current.height())
         m_outerSize.setHeight(bounds.height());
-    FitClientToOuterSize();
+    FitClientToOuterBounds();
 }
 
 void TForm::SetVisible(bool visible)
@@ -178,14 +183,21 @@ void TForm::SetVisible(bool visible)
             Widget()->winId();
             Widget()->windowHandle()->setTransientParent(MainFormOfApplication()->Widget()->windowHandle());
         }
+        FitClientToOuterBounds();
         if (!m_shownBefore && m_position == Position::MainFormCenter) {
             PlaceOverMainForm();
             m_placementPending = true;
+        } else if (m_leftAt) {
+            Widget()->setGeometry(QRect(*m_leftAt, Widget()->size()));
         }
         m_shownBefore = true;
     }
-    if (!visible)
+    if (!visible && Widget()->isVisible()) {
         m_placementPending = false; // from now on the form stays where it is left
+        // Some window managers (metacity, mutter) leave a hidden window where
+        // its frame was, and would show it there again, one title bar higher.
+        m_leftAt = Widget()->geometry().topLeft();
+    }
     TWinControl::SetVisible(visible);
 }
 
@@ -211,23 +223,47 @@ void TForm::CloseRequested()
     RunGuarded([this] { Close(); });
 }
 
-void TForm::FrameChanged(const QMargins &)
+void TForm::FrameChanged(const QMargins &frame)
 {
-    FitClientToOuterSize();
+    FitClientToOuterBounds();
+    // Placed with a guessed frame: corrected once, when the real one is known.
     if (m_placementPending) {
         m_placementPending = false;
-        PlaceOverMainForm();
+        if (frame != m_placedWithFrame)
+            PlaceOverMainForm();
     }
+}
+
+const TFormWindow &TForm::Window() const
+{
+    return static_cast<const TFormWindow &>(*Widget());
+}
+
+TFormWindow &TForm::Window()
+{
+    return static_cast<TFormWindow &>(*Widget());
+}
+
+std::optional<QMargins> TForm::KnownFrame() const
+{
+    if (auto frame = Window().AnnouncedFrame())
+        return frame;
+    const QWindow *window = Widget()->windowHandle();
+    if (Widget()->isVisible() && window && !window->frameMargins().isNull())
+        return window->frameMargins();
+    return std::nullopt;
 }
 
 QMargins TForm::FrameMargins() const
 {
-    if (Widget()->isVisible() && Widget()->windowHandle())
-        return Widget()->windowHandle()->frameMargins();
-    // Not on screen: the best guess is the frame of a form that is.
+    if (const auto frame = KnownFrame())
+        return *frame;
+    // Not known yet: the best guess is the frame of a form that has one.
     const TForm *main = MainFormOfApplication();
-    if (main && main != this && main->Widget()->isVisible() && main->Widget()->windowHandle())
-        return main->Widget()->windowHandle()->frameMargins();
+    if (main && main != this) {
+        if (const auto frame = main->KnownFrame())
+            return *frame;
+    }
     return {};
 }
 
@@ -240,16 +276,34 @@ void TForm::ResizeClient(const QSize &size)
         Widget()->resize(client);
 }
 
-void TForm::FitClientToOuterSize()
+// The inside is placed, not the frame: Qt places a top-level window's frame
+// by the frame it knows, which is none before the window is on screen, and
+// window managers take the requested place of a window not yet framed in
+// different ways. The inside's place, with the frame known or guessed, means
+// the same to all of them.
+void TForm::FitClientToOuterBounds()
 {
+    if (!m_outerPos && m_outerSize.isNull())
+        return;
     const QMargins frame = FrameMargins();
-    QSize client = Widget()->size();
+    QSize size = Widget()->size();
     if (m_outerSize.width() > 0)
-        client.setWidth(m_outerSize.width() - frame.left() - frame.right());
+        size.setWidth(m_outerSize.width() - frame.left() - frame.right());
     if (m_outerSize.height() > 0)
-        client.setHeight(m_outerSize.height() - frame.top() - frame.bottom());
-    if (client != Widget()->size())
-        ResizeClient(client);
+        size.setHeight(m_outerSize.height() - frame.top() - frame.bottom());
+    if (size != Widget()->size())
+        ResizeClient(size);
+    if (m_outerPos) {
+        const QRect client(*m_outerPos + QPoint(frame.left(), frame.top()), Widget()->size());
+        if (client != Widget()->geometry())
+            Widget()->setGeometry(client);
+    }
+    // From here on the frame is the window manager's business: a later
+    // change of it (another theme, a frame dropped) leaves the window as it is.
+    if (KnownFrame()) {
+        m_outerPos.reset();
+        m_outerSize = {};
+    }
 }
 
 void TForm::PlaceOverMainForm()
@@ -257,12 +311,16 @@ void TForm::PlaceOverMainForm()
     const TForm *main = MainFormOfApplication();
     if (!main || main == this)
         return;
-    const QRect over = main->BoundsRect();
-    const QRect self = BoundsRect();
-    const int left = std::max(over.left() + (over.width() - self.width()) / 2, 0);
-    const int top = std::max(over.top() + (over.height() - self.height()) / 2, 0);
-    if (QPoint(left, top) != self.topLeft())
-        Widget()->move(left, top);
+    const QMargins frame = FrameMargins();
+    QRect outer = TWindowPlacement::Outer(QRect(QPoint(), Widget()->size()), frame);
+    outer.moveTopLeft(TWindowPlacement::CentredOver(outer.size(), main->BoundsRect()));
+    if (const QScreen *screen = main->Widget()->screen())
+        outer.moveTopLeft(TWindowPlacement::KeptOnScreen(outer, screen->availableGeometry()));
+    m_placedWithFrame = frame;
+    m_outerPos.reset();
+    const QRect client = TWindowPlacement::Client(outer, frame);
+    if (client != Widget()->geometry())
+        Widget()->setGeometry(client);
 }
 
 void TForm::ApplyWindowFlags()

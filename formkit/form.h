@@ -11,6 +11,7 @@
 #include <QSize>
 
 #include <functional>
+#include <optional>
 
 class TFormWindow;
 
@@ -18,10 +19,10 @@ class TFormWindow;
 // its class in capitals (TMainForm reads TMAINFORM).
 //
 // Left, Top, Width and Height are the window's outer rectangle, frame
-// included; ClientWidth and ClientHeight its inside. Under a window manager
-// the frame is known only once the window is on screen, so until then the
-// form assumes the frame of a form already shown and corrects itself when
-// the real one arrives.
+// included; ClientWidth and ClientHeight its inside. The frame is the
+// window manager's: the form asks it early what frame it will give, and
+// until it knows, assumes the frame of the main form and corrects itself
+// once when the real one arrives.
 class TForm : public TWinControl
 {
 public:
@@ -68,9 +69,14 @@ private:
     void FrameChanged(const QMargins &frame);
 
     void FitFontToLayout();
+    const TFormWindow &Window() const;
+    TFormWindow &Window();
+    // The frame the window manager has given or announced, if any.
+    std::optional<QMargins> KnownFrame() const;
+    // The known frame, or the best guess at it.
     QMargins FrameMargins() const;
     void ResizeClient(const QSize &size);
-    void FitClientToOuterSize();
+    void FitClientToOuterBounds();
     void PlaceOverMainForm();
     void ApplyWindowFlags();
 
@@ -85,9 +91,15 @@ private:
     bool m_minimizeBox = true;
     bool m_maximizeBox = true;
 
-    // The outer size asked for, per side, while the frame is not yet known;
-    // zero where the client size was asked for instead.
+    // The outer place and size asked for (the size per side) while the
+    // frame is not yet known; none, or zero where the client size was asked
+    // for instead.
+    std::optional<QPoint> m_outerPos;
     QSize m_outerSize;
+    // The frame the form was last centred with, known or guessed.
+    QMargins m_placedWithFrame;
+    // Where the inside was when the form was last hidden.
+    std::optional<QPoint> m_leftAt;
     // The control that had the keyboard focus when the form was disabled.
     QPointer<QWidget> m_activeControl;
     bool m_shownBefore = false;

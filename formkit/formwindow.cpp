@@ -3,8 +3,16 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -28,6 +36,39 @@ QAccessibleInterface *formAccessible(const QString &, QObject *object)
 {
     auto *window = dynamic_cast<TFormWindow *>(object);
     return window ? new TFormAccessible(window) : nullptr;
+}
+
+// The X server's connection and the two atoms of the frame's announcement,
+// or nothing on a platform other than X11.
+struct X11Frame
+{
+    xcb_connection_t *connection = nullptr;
+    xcb_atom_t request = XCB_ATOM_NONE; // a client message to the window manager
+    xcb_atom_t extents = XCB_ATOM_NONE; // the window's property: left, right, top, bottom
+};
+
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, false, static_cast<uint16_t>(std::strlen(name)), name);
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+const X11Frame *x11Frame()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return nullptr;
+    static X11Frame frame;
+    if (frame.connection != x11->connection()) {
+        frame.connection = x11->connection();
+        frame.request = internAtom(frame.connection, "_NET_REQUEST_FRAME_EXTENTS");
+        frame.extents = internAtom(frame.connection, "_NET_FRAME_EXTENTS");
+    }
+    return &frame;
 }
 
 } // namespace
@@ -57,6 +98,59 @@ bool TFormWindow::event(QEvent *event)
     return handled;
 }
 
+void TFormWindow::RequestFrameExtents()
+{
+    const X11Frame *x11 = x11Frame();
+    if (!x11 || x11->request == XCB_ATOM_NONE)
+        return;
+    const auto window = static_cast<xcb_window_t>(winId());
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(x11->connection, xcb_get_geometry(x11->connection, window), nullptr), &std::free);
+    if (!geometry)
+        return;
+    xcb_client_message_event_t request {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = x11->request;
+    xcb_send_event(x11->connection, false, geometry->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(x11->connection);
+}
+
+std::optional<QMargins> TFormWindow::AnnouncedFrame() const
+{
+    const X11Frame *x11 = x11Frame();
+    if (!x11 || x11->extents == XCB_ATOM_NONE || !testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const auto cookie = xcb_get_property(x11->connection, false, static_cast<xcb_window_t>(winId()), x11->extents,
+                                         XCB_ATOM_CARDINAL, 0, 4);
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(x11->connection, cookie, nullptr),
+                                                   &std::free);
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    // The window manager counts the screen's pixels, Qt those of the design.
+    const qreal ratio = windowHandle() ? windowHandle()->devicePixelRatio() : 1.0;
+    const auto *extents = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    const auto scaled = [ratio](quint32 pixels) { return qRound(qreal(pixels) / ratio); };
+    return QMargins(scaled(extents[0]), scaled(extents[2]), scaled(extents[1]), scaled(extents[3]));
+}
+
+bool TFormWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    // The window manager's announcement of a new frame comes with no event
+    // of Qt's own.
+    const X11Frame *x11 = eventType == "xcb_generic_event_t" ? x11Frame() : nullptr;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if (x11 && (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->atom == x11->extents)
+            QTimer::singleShot(0, this, [this] { CheckFrame(); });
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
 void TFormWindow::closeEvent(QCloseEvent *event)
 {
     // The form decides, and hides itself if it agrees; Qt must not close the
@@ -82,9 +176,13 @@ void TFormWindow::CheckFrame()
 {
     if (!isVisible() || !windowHandle())
         return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame == m_frame)
+    // Where the window manager announces nothing, Qt measures the frame
+    // from the windows around ours, which is nothing until it has one.
+    std::optional<QMargins> frame = AnnouncedFrame();
+    if (!frame && !windowHandle()->frameMargins().isNull())
+        frame = windowHandle()->frameMargins();
+    if (!frame || frame == m_frame)
         return;
     m_frame = frame;
-    m_form.FrameChanged(frame);
+    m_form.FrameChanged(*frame);
 }

@@ -4,19 +4,35 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <optional>
+
 class TForm;
 
 // The top-level Qt window behind a TForm. It hands the window manager's close
 // request to the form, and Escape in a dialog too, and tells it when the
-// frame around the window becomes known, which under a window manager
-// happens only after the window is mapped.
+// frame around the window becomes known or changes.
+//
+// On X11 the window manager announces the frame in _NET_FRAME_EXTENTS, once
+// it has put the window in one, or before that when asked. Qt reads it only
+// for a window on screen, and tells nobody when it changes; the window reads
+// it itself.
 class TFormWindow : public QWidget
 {
 public:
     explicit TFormWindow(TForm &form);
 
+    // Asks the window manager now for the frame it will put around the
+    // window, so that its answer is there when the window is first shown.
+    void RequestFrameExtents();
+
+    // The frame the window manager has announced for the window, on screen
+    // or not; none where it has said nothing (yet), or where the platform
+    // has no such thing.
+    std::optional<QMargins> AnnouncedFrame() const;
+
 protected:
     bool event(QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -24,7 +40,8 @@ private:
     void CheckFrame();
 
     TForm &m_form;
-    QMargins m_frame;
+    // The frame last told to the form.
+    std::optional<QMargins> m_frame;
 };
 
 #endif

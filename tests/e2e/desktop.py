@@ -1,9 +1,9 @@
 """A virtual desktop of a test's own, and the installed program on it.
 
 Each end-to-end test starts an X server (Xvfb, on a display number that it
-picks itself), a window manager (openbox) and the program, drives the
-program from outside as a user would (xdotool, wmctrl), and stops them all
-again. A failing test leaves a picture of the screen and the program's
+picks itself), a window manager (openbox unless told another) and the
+program, drives the program from outside as a user would (xdotool, wmctrl),
+and stops them all again. A failing test leaves a picture of the screen and the program's
 output in the artifacts folder.
 
 Nothing here waits a fixed time: every wait polls for what it waits for,
@@ -25,6 +25,21 @@ import traceback
 # wait; a passing test takes as long as the program does.
 STARTUP_TIMEOUT = 60
 PROMPT_TIMEOUT = 15
+
+
+# The window managers a desktop can have, each started as on a desktop of
+# its own, on the session bus of the test. The frames they draw differ, and
+# so does what they do with a window's requested place.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "metacity": ["metacity", "--replace"],
+    "mutter": ["mutter", "--x11", "--replace"],
+    # With Debian's Breeze decoration, the frame that KDE users see.
+    "kwin": ["kwin_x11", "--replace"],
+    "icewm": ["icewm"],
+    "fluxbox": ["fluxbox"],
+}
 
 
 class Failure(AssertionError):
@@ -157,10 +172,11 @@ class FormLayout:
 class Desktop:
     """An X server with a window manager, for one test."""
 
-    def __init__(self, processes, scratch, screen="1024x768x24"):
+    def __init__(self, processes, scratch, screen="1024x768x24", window_manager="openbox"):
         self.processes = processes
         self.scratch = scratch
         self.screen_size = screen
+        self.window_manager = window_manager
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
             self.env.pop(name, None)
@@ -168,6 +184,10 @@ class Desktop:
         os.makedirs(runtime, mode=0o700)
         self.env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
                         XDG_CACHE_HOME=os.path.join(scratch, "cache"))
+        # Some window managers keep their settings under the home folder
+        # (fluxbox, icewm); theirs is the test's own.
+        self.wm_env = dict(self.env, HOME=os.path.join(scratch, "home"))
+        os.makedirs(self.wm_env["HOME"])
         self._server = None
         self._window_manager = None
 
@@ -180,7 +200,7 @@ class Desktop:
                 return
             self.stop()
             print(f"the desktop did not come up (attempt {attempt} of {attempts})", file=sys.stderr)
-        raise Failure("no desktop could be started (see xvfb.log and openbox.log)")
+        raise Failure("no desktop could be started (see xvfb.log and wm.log)")
 
     def _try_start(self):
         read_end, write_end = os.pipe()
@@ -194,8 +214,13 @@ class Desktop:
         if not number.isdigit():
             return False
         self.env["DISPLAY"] = ":" + number
-        with open(os.path.join(self.scratch, "openbox.log"), "a") as log:
-            self._window_manager = self.processes.start(["openbox", "--sm-disable"], env=self.env,
+        # As a desktop session does: services that the bus starts on demand
+        # (kwin's key bindings, the accessibility bus) reach the display too.
+        if "DBUS_SESSION_BUS_ADDRESS" in self.env:
+            self.run("dbus-update-activation-environment", "DISPLAY=" + self.env["DISPLAY"], check=False)
+        self.wm_env["DISPLAY"] = self.env["DISPLAY"]
+        with open(os.path.join(self.scratch, "wm.log"), "a") as log:
+            self._window_manager = self.processes.start(WINDOW_MANAGERS[self.window_manager], env=self.wm_env,
                                                         stdout=log, stderr=log)
 
         def ready():
@@ -330,17 +355,23 @@ def poll_briefly(probe, duration=1.0):
 
 
 def main(scenarios, program_env=None, screen="1024x768x24"):
-    """Runs the scenario named on the command line in a session of its own."""
+    """Runs the scenario named on the command line in a session of its own;
+    with --list, names the scenarios, one a line, for the build to add."""
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(scenarios))
+        sys.exit(0)
     parser = argparse.ArgumentParser()
     parser.add_argument("scenario", choices=sorted(scenarios))
+    parser.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), default="openbox")
     parser.add_argument("--program", required=True, help="the installed executable")
     parser.add_argument("--forms", required=True, help="the folder that holds the form resources")
     parser.add_argument("--artifacts", required=True, help="where a failure leaves its screenshot")
     args = parser.parse_args()
 
     processes = Processes()
-    scratch = tempfile.mkdtemp(prefix=f"waitform-e2e-{args.scenario}-")
-    desktop = Desktop(processes, scratch, screen)
+    name = f"{args.window_manager}.{args.scenario}"  # of the scratch folder and what a failure leaves
+    scratch = tempfile.mkdtemp(prefix=f"waitform-e2e-{name}-")
+    desktop = Desktop(processes, scratch, screen, args.window_manager)
     program = Program(processes, desktop, args.program, os.path.join(scratch, "program.log"), program_env)
     forms = {name: FormLayout(os.path.join(args.forms, name + ".form")) for name in ("TMAINFORM", "TWAITFORM")}
     failed = False
@@ -353,7 +384,7 @@ def main(scenarios, program_env=None, screen="1024x768x24"):
         failed = True
         traceback.print_exc()
         os.makedirs(args.artifacts, exist_ok=True)
-        shot = os.path.join(args.artifacts, args.scenario + ".png")
+        shot = os.path.join(args.artifacts, name + ".png")
         try:
             desktop.screenshot(shot)
             print(f"screenshot: {shot}")
@@ -374,11 +405,16 @@ def main(scenarios, program_env=None, screen="1024x768x24"):
                     pass
         if failed:
             os.makedirs(args.artifacts, exist_ok=True)
-            for name in ("program.log", "xvfb.log", "openbox.log"):
-                path = os.path.join(scratch, name)
+            for log in ("program.log", "xvfb.log", "wm.log"):
+                path = os.path.join(scratch, log)
                 if os.path.exists(path):
-                    shutil.copy(path, os.path.join(args.artifacts, f"{args.scenario}.{name}"))
+                    shutil.copy(path, os.path.join(args.artifacts, f"{name}.{log}"))
             if os.path.exists(program.log_path):
                 print(f"program output:\n{program.output()}")
         shutil.rmtree(scratch, ignore_errors=True)
     sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--window-managers"]:
+        print("\n".join(WINDOW_MANAGERS))

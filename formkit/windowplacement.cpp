@@ -1,0 +1,28 @@
+#include "windowplacement.h"
+
+#include <algorithm>
+
+QRect TWindowPlacement::Outer(const QRect &client, const QMargins &frame)
+{
+    return client.marginsAdded(frame);
+}
+
+QRect TWindowPlacement::Client(const QRect &outer, const QMargins &frame)
+{
+    return outer.marginsRemoved(frame);
+}
+
+QPoint TWindowPlacement::CentredOver(const QSize &size, const QRect &over)
+{
+    return {std::max(over.left() + (over.width() - size.width()) / 2, 0),
+            std::max(over.top() + (over.height() - size.height()) / 2, 0)};
+}
+
+QPoint TWindowPlacement::KeptOnScreen(const QRect &outer, const QRect &available)
+{
+    if (available.isEmpty())
+        return outer.topLeft();
+    const int left = std::min(outer.left(), available.left() + available.width() - outer.width());
+    const int top = std::min(outer.top(), available.top() + available.height() - outer.height());
+    return {std::max(left, available.left()), std::max(top, available.top())};
+}
