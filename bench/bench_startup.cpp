@@ -100,6 +100,8 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     input.TapKey(SpaceKey);
     const XWindowWatcher::Change dialog =
         waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, started, "Start on the keyboard did not bring up the dialog");
+    if (!input.WaitForFocus(dialog.Window, 10s))
+        throw std::runtime_error("the dialog did not take the keyboard focus");
     std::this_thread::sleep_for(Settle);
     const BenchClock::time_point cancelled = BenchClock::now();
     input.TapKey(SpaceKey);
