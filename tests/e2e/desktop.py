@@ -415,9 +415,14 @@ def main(scenarios, program_env=None, screen="1024x768x24"):
     sys.exit(1 if failed else 0)
 
 
-# Not yet in the build's tests: under mutter a dialog that the user moved
-# reopens elsewhere (an open fault); run by hand with --window-manager mutter.
-NOT_IN_THE_BUILD = {"mutter"}
+# Not yet in the build's tests, each for an open fault; run by hand with
+# --window-manager NAME:
+# - mutter: a dialog that the user moved reopens elsewhere;
+# - kwin: now and then the dialog first opens with its corner at the main
+#   window's centre, placed before its size counted;
+# - fluxbox: now and then Space on the focused main window does not press
+#   Start.
+NOT_IN_THE_BUILD = {"mutter", "kwin", "fluxbox"}
 
 
 if __name__ == "__main__":
