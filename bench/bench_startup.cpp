@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 
 extern char **environ;
 
@@ -29,6 +30,9 @@ constexpr std::uint32_t SpaceKey = 0x20;
 // Long enough for the window manager to focus a new window and for Qt to
 // put the keyboard focus on its first button, and for first paints.
 constexpr auto Settle = 300ms;
+
+// The middle of the dialog's Cancel button, inside the dialog.
+constexpr std::pair<int, int> CancelCentre{136 + 75 / 2, 80 + 25 / 2};
 
 // Where both main windows have their Start button, inside its edge.
 constexpr XWindowWatcher::Area StartCaption{8 + 4, 8 + 4, 75 - 8, 25 - 8};
@@ -77,7 +81,7 @@ XWindowWatcher::Change waitForChange(const XWindowWatcher &watcher, xcb_window_t
 }
 
 // Launches the program and waits for its main window on the screen; with
-// "useIt", Start and then Cancel are pressed on the keyboard, the way a
+// "useIt", Start is pressed on the keyboard and Cancel clicked, the way a
 // user who tries the program does, before the peak is read again.
 Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, XInput &input, bool useIt)
 {
@@ -100,12 +104,14 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     input.TapKey(SpaceKey);
     const XWindowWatcher::Change dialog =
         waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, started, "Start on the keyboard did not bring up the dialog");
-    if (!input.WaitForFocus(dialog.Window, 10s))
-        throw std::runtime_error("the dialog did not take the keyboard focus");
     std::this_thread::sleep_for(Settle);
-    const BenchClock::time_point cancelled = BenchClock::now();
-    input.TapKey(SpaceKey);
-    waitForChange(watcher, dialog.Window, XWindowWatcher::Seen::Hidden, cancelled, "Cancel on the keyboard did not hide the dialog");
+    // Cancel is clicked: a window manager need not give a new dialog the
+    // keyboard focus at once, and a key sent before it does goes to the
+    // disabled main window.
+    input.MoveTo(dialog.Window, CancelCentre.first, CancelCentre.second);
+    input.PressButton();
+    const BenchClock::time_point cancelled = input.ReleaseButton();
+    waitForChange(watcher, dialog.Window, XWindowWatcher::Seen::Hidden, cancelled, "Cancel did not hide the dialog");
     std::this_thread::sleep_for(Settle);
     result.PeakAfterRunMiB = process.PeakMiB();
     return result;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -70,23 +69,6 @@ void XInput::TapKey(std::uint32_t keysym)
         throw std::runtime_error("the X server's keyboard has no key for that keysym");
     Send(XCB_KEY_PRESS, keycode);
     Send(XCB_KEY_RELEASE, keycode);
-}
-
-bool XInput::WaitForFocus(xcb_window_t window, std::chrono::milliseconds timeout)
-{
-    // The server sends no event of another client's focus to this
-    // connection, so it is asked, a few times a frame.
-    constexpr auto interval = std::chrono::milliseconds(5);
-    const BenchClock::time_point deadline = BenchClock::now() + timeout;
-    for (;;) {
-        const std::unique_ptr<xcb_get_input_focus_reply_t, FreeReply> focus(
-            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-        if (focus && focus->focus == window)
-            return true;
-        if (BenchClock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(interval);
-    }
 }
 
 void XInput::Send(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y)

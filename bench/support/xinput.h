@@ -5,7 +5,6 @@
 
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <cstdint>
 
 // The benchmark's hands: pointer and key input sent through the X server's
@@ -33,11 +32,6 @@ public:
     // Presses and releases the key that types the given keysym (0x20 for
     // the space bar).
     void TapKey(std::uint32_t keysym);
-
-    // Waits until the window has the keyboard focus, for at most the
-    // timeout; false if it never came. Keys sent before then go to whatever
-    // window had it, which on a busy machine may still be the one before.
-    bool WaitForFocus(xcb_window_t window, std::chrono::milliseconds timeout);
 
 private:
     void Send(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0);
