@@ -52,6 +52,10 @@ void benchmark(const BenchOptions &options)
     thread->Resume();
     if (!GuiWait::Until([&] { return finished.load(); }, 60s))
         throw std::runtime_error("the calls did not finish");
+    // "finished" is the body's last act, not its end: the worker may be
+    // freed only once its body has returned.
+    if (!TThread::WaitForAll(10s))
+        throw std::runtime_error("the worker did not end");
 
     const Samples &synchronize = thread->SynchronizeUs();
     const Samples &bare = thread->BareQtUs();

@@ -82,7 +82,9 @@ void BareRun::Work()
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     for (int step = 0; step < Steps; ++step) {
         const BenchClock::time_point called = BenchClock::now();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &BareRun::ShowNextStep, Qt::BlockingQueuedConnection);
+        // The calls carry nothing, not even the function to run: a thread
+        // checker cannot see Qt's event queue order what a call holds.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ShowNextStep(); }, Qt::BlockingQueuedConnection);
         const BenchClock::time_point start = BenchClock::now();
         {
             std::unique_lock lock(m_hiddenMutex);
@@ -92,7 +94,7 @@ void BareRun::Work()
         m_updates.push_back({called, start});
         m_pauses.push_back({start, wake});
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &BareRun::Complete, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Complete(); }, Qt::BlockingQueuedConnection);
     m_workerDone = true;
     GuiWait::Poke();
 }
