@@ -10,6 +10,7 @@
 // through the X server, the dialog's unmapping as the server reports it.
 
 #include "baseline/barerun.h"
+#include "support/benchmain.h"
 #include "support/enabledchangelog.h"
 #include "support/guiwait.h"
 #include "support/mousereleaselog.h"
@@ -240,20 +241,10 @@ void benchmark(ProgramDriver &driver, XWindowWatcher &watcher, const BenchOption
 
 int main(int argc, char *argv[])
 {
-    const BenchOptions options = BenchOptions::Parse(argc, argv);
-    // The options are this program's own, which the application object would
-    // refuse as the program's: it gets the name alone.
-    int applicationArgc = 1;
-    TApplication application(applicationArgc, argv);
-    try {
-        Application->Initialize();
+    return RunInApplication("bench_cancel", argc, argv, [](const BenchOptions &options) {
         XWindowWatcher watcher;
         XInput input;
         ProgramDriver driver(watcher, input);
         benchmark(driver, watcher, options);
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "bench_cancel: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }

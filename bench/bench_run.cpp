@@ -13,6 +13,7 @@
 
 #include "baseline/barerun.h"
 #include "baseline/spinningwaitthread.h"
+#include "support/benchmain.h"
 #include "support/coreload.h"
 #include "support/enabledchangelog.h"
 #include "support/guiwait.h"
@@ -339,20 +340,10 @@ void benchmark(ProgramDriver &driver, const BenchOptions &options)
 int main(int argc, char *argv[])
 {
     CoreLoad::BurnIfAsked(argc, argv);
-    const BenchOptions options = BenchOptions::Parse(argc, argv);
-    // The options are this program's own, which the application object would
-    // refuse as the program's: it gets the name alone.
-    int applicationArgc = 1;
-    TApplication application(applicationArgc, argv);
-    try {
-        Application->Initialize();
+    return RunInApplication("bench_run", argc, argv, [](const BenchOptions &options) {
         XWindowWatcher watcher;
         XInput input;
         ProgramDriver driver(watcher, input);
         benchmark(driver, options);
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "bench_run: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -11,6 +11,7 @@
 // listener that has asked for the signal, as a dock does.
 
 #include "support/benchclock.h"
+#include "support/benchmain.h"
 #include "support/guiwait.h"
 #include "support/options.h"
 #include "support/report.h"
@@ -211,17 +212,5 @@ void benchmark(const BenchOptions &options)
 
 int main(int argc, char *argv[])
 {
-    const BenchOptions options = BenchOptions::Parse(argc, argv);
-    // The options are this program's own, which the application object would
-    // refuse as the program's: it gets the name alone.
-    int applicationArgc = 1;
-    TApplication application(applicationArgc, argv);
-    try {
-        Application->Initialize();
-        benchmark(options);
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "bench_taskbar: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return RunInApplication("bench_taskbar", argc, argv, benchmark);
 }

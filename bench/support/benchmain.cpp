@@ -1,0 +1,24 @@
+#include "benchmain.h"
+
+#include "formkit/application.h"
+
+#include <cstdio>
+#include <exception>
+
+int RunInApplication(const char *name, int argc, char *argv[],
+                     const std::function<void(const BenchOptions &)> &benchmark)
+{
+    const BenchOptions options = BenchOptions::Parse(argc, argv);
+    // The options are the benchmark's own, which the application object
+    // would refuse as the program's: it gets the name alone.
+    int applicationArgc = 1;
+    TApplication application(applicationArgc, argv);
+    try {
+        Application->Initialize();
+        benchmark(options);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s: %s\n", name, error.what());
+        return 1;
+    }
+    return 0;
+}
