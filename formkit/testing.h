@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 // Seams for the layer's own tests and the program's tests. Nothing a user
 // can reach calls them.
@@ -58,23 +59,21 @@ public:
     ScopedThreadCreationFailure &operator=(const ScopedThreadCreationFailure &) = delete;
 };
 
-class ScopedSynchronizedCallFailure
+// A seam given a value for the length of a scope and set back to "Off"
+// after it.
+template <typename T, void (*Set)(T), T Off>
+class ScopedSeam
 {
 public:
-    explicit ScopedSynchronizedCallFailure(int n) { FailSynchronizedCall(n); }
-    ~ScopedSynchronizedCallFailure() { FailSynchronizedCall(0); }
-    ScopedSynchronizedCallFailure(const ScopedSynchronizedCallFailure &) = delete;
-    ScopedSynchronizedCallFailure &operator=(const ScopedSynchronizedCallFailure &) = delete;
+    explicit ScopedSeam(T value) { Set(value); }
+    ~ScopedSeam() { Set(Off); }
+    ScopedSeam(const ScopedSeam &) = delete;
+    ScopedSeam &operator=(const ScopedSeam &) = delete;
 };
 
-class ScopedClockOffset
-{
-public:
-    explicit ScopedClockOffset(std::uint32_t offset) { SetClockOffset(offset); }
-    ~ScopedClockOffset() { SetClockOffset(0); }
-    ScopedClockOffset(const ScopedClockOffset &) = delete;
-    ScopedClockOffset &operator=(const ScopedClockOffset &) = delete;
-};
+using ScopedSynchronizedCallFailure = ScopedSeam<int, FailSynchronizedCall, 0>;
+using ScopedClockOffset = ScopedSeam<std::uint32_t, SetClockOffset, 0>;
+using ScopedTimeScale = ScopedSeam<std::uint32_t, SetTimeScale, 1>;
 
 class ScopedCallQueuedHook
 {
@@ -83,15 +82,6 @@ public:
     ~ScopedCallQueuedHook() { SetCallQueuedHook({}); }
     ScopedCallQueuedHook(const ScopedCallQueuedHook &) = delete;
     ScopedCallQueuedHook &operator=(const ScopedCallQueuedHook &) = delete;
-};
-
-class ScopedTimeScale
-{
-public:
-    explicit ScopedTimeScale(std::uint32_t scale) { SetTimeScale(scale); }
-    ~ScopedTimeScale() { SetTimeScale(1); }
-    ScopedTimeScale(const ScopedTimeScale &) = delete;
-    ScopedTimeScale &operator=(const ScopedTimeScale &) = delete;
 };
 
 } // namespace FormKitTesting

@@ -95,11 +95,12 @@ def the_dialogs_close_box_works_as_cancel(session):
 def the_main_window_cannot_be_closed_during_a_run(session):
     main = session.main_window()
     session.click_start(main)
-    session.dialog()
+    dialog = session.dialog()
     main.close()
-    stays("the program ends or the dialog goes when the main window is closed during a run",
-          lambda: session.program.running() and session.dialog_shown() and session.desktop.windows("MainForm"),
-          duration=2)
+    # The same two windows stay, neither of them mapped anew.
+    stays("the program ends or a window goes when the main window is closed during a run",
+          lambda: session.program.running() and dialog.id in session.desktop.windows("WaitForm")
+          and main.id in session.desktop.windows("MainForm"), duration=2)
     poll("the end of the run", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
     check(session.close_main_window(main) == 0, "the program did not exit with 0")
 

@@ -1,8 +1,7 @@
 // The ways a desktop session ends the program while a run is under way,
-// tried on the real program on an X display of its own (Xvfb, with openbox where a window manager is needed):
+// tried on the real program on an X display of its own (Xvfb):
 // SIGTERM and SIGINT end it in order, with status 0; the X server going away
-// ends it through Qt's X11 plugin, with status 1; the window manager's close
-// request to the disabled main window is refused. None may hang: each ends
+// ends it through Qt's X11 plugin, with status 1. None may hang: each ends
 // within a second, whether the worker is pausing or blocked in Synchronize.
 
 #include <QElapsedTimer>
@@ -41,13 +40,12 @@ std::optional<QString> run(const QString &program, const QStringList &arguments,
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// An X server, and a window manager if asked for, for one test.
+// An X server for one test.
 class XDisplay
 {
 public:
     ~XDisplay()
     {
-        Stop(m_windowManager);
         Stop(m_server);
     }
 
@@ -71,19 +69,6 @@ public:
         return false;
     }
 
-    // A window manager, for what only a window manager does: the close
-    // request of a window's frame. It may be slow to come up on a busy
-    // machine, so it gets more than one chance.
-    bool StartWindowManager()
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (TryWindowManager())
-                return true;
-            Stop(m_windowManager);
-        }
-        return false;
-    }
-
     // The X server goes away at once, as when it crashes. What it leaves
     // behind would keep the next server off its display number.
     void Kill()
@@ -97,20 +82,6 @@ public:
     const QString &Name() const { return m_name; }
 
 private:
-    bool TryWindowManager()
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_name);
-        m_windowManager.setProcessEnvironment(environment);
-        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        const bool started = QTest::qWaitFor(
-            [this] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, m_name).has_value(); }, 20000);
-        if (!started)
-            qWarning("openbox did not start on %s: %s", qPrintable(m_name),
-                     m_windowManager.readAllStandardError().constData());
-        return started;
-    }
-
     static QString SocketOf(int number) { return QStringLiteral("/tmp/.X11-unix/X%1").arg(number); }
     static QString LockOf(int number) { return QStringLiteral("/tmp/.X%1-lock").arg(number); }
 
@@ -147,7 +118,6 @@ private:
     }
 
     QProcess m_server;
-    QProcess m_windowManager;
     int m_number = 0;
     QString m_name;
 };
@@ -186,7 +156,6 @@ private slots:
 
     void theProgramEndsWithinASecondMidRun_data();
     void theProgramEndsWithinASecondMidRun();
-    void theDisabledMainWindowRefusesTheWindowManagersClose();
     void exitFromInsideTheLoopEndsEvenWithAWorkerWaiting();
 
 private:
@@ -204,7 +173,7 @@ private:
 
 void tst_Shutdown::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "openbox", "wmctrl", "xdotool"})
+    for (const char *tool : {"Xvfb", "xdotool"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
 }
 
@@ -329,26 +298,6 @@ void tst_Shutdown::theProgramEndsWithinASecondMidRun()
     QVERIFY2(m_program->exitCode() == exitCode, errors.constData());
     if (ending == Ending::ServerGone)
         QVERIFY(errors.contains("The X11 connection broke"));
-}
-
-void tst_Shutdown::theDisabledMainWindowRefusesTheWindowManagersClose()
-{
-    QVERIFY2(m_display->StartWindowManager(), "no window manager could be started");
-    StartARun();
-    if (QTest::currentTestFailed())
-        return;
-
-    // The window manager asks the window to close, as its close box does.
-    QVERIFY(run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), m_mainWindow}, m_display->Name())
-                .has_value());
-    QTest::qWait(500);
-    QCOMPARE(m_program->state(), QProcess::Running);
-    QCOMPARE(findWindow(QStringLiteral("MainForm"), *m_display), m_mainWindow);
-    QCOMPARE(findWindow(QStringLiteral("WaitForm"), *m_display), m_dialog);
-
-    ::kill(static_cast<pid_t>(m_program->processId()), SIGTERM);
-    QVERIFY2(m_program->waitForFinished(ExitLimitMs), "the program did not end on SIGTERM");
-    QCOMPARE(m_program->exitCode(), 0);
 }
 
 void tst_Shutdown::exitFromInsideTheLoopEndsEvenWithAWorkerWaiting()

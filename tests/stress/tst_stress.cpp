@@ -16,14 +16,13 @@
 #include "formkit/testing.h"
 #include "formkit/thread.h"
 
-#include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <chrono>
+#include <optional>
 #include <random>
 
 namespace {
@@ -83,12 +82,6 @@ private:
     QEventLoop m_loop;
 };
 
-void clickCloseBox(TForm *form)
-{
-    QCloseEvent close;
-    QCoreApplication::sendEvent(form->Widget()->windowHandle(), &close);
-}
-
 } // namespace
 
 class tst_Stress : public QObject
@@ -100,18 +93,21 @@ private slots:
     void cleanupTestCase();
 
     void everyRunEndsBackAtIdle();
+
+private:
+    std::optional<FormKitTesting::ScopedTimeScale> m_fastTime;
 };
 
 void tst_Stress::initTestCase()
 {
-    FormKitTesting::SetTimeScale(TimeScale);
+    m_fastTime.emplace(TimeScale);
     ProgramFixture::CreateForms();
 }
 
 void tst_Stress::cleanupTestCase()
 {
     ProgramFixture::DestroyForms();
-    FormKitTesting::SetTimeScale(1);
+    m_fastTime.reset();
 }
 
 void tst_Stress::everyRunEndsBackAtIdle()
@@ -140,7 +136,7 @@ void tst_Stress::everyRunEndsBackAtIdle()
             else if (ending == Ending::Cancel)
                 ProgramFixture::ClickCancel();
             else
-                clickCloseBox(WaitForm);
+                ProgramFixture::ClickCloseBox(WaitForm);
         }
         ++endings[static_cast<int>(ending)];
 

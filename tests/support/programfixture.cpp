@@ -1,12 +1,16 @@
 #include "programfixture.h"
 
+#include "progressrecorder.h"
+
 #include "MainUnit.h"
 #include "WaitUnit.h"
 
 #include "formkit/application.h"
 #include "formkit/thread.h"
 
+#include <QCloseEvent>
 #include <QTest>
+#include <QWindow>
 
 void ProgramFixture::CreateForms()
 {
@@ -33,6 +37,18 @@ void ProgramFixture::ClickStart()
 void ProgramFixture::ClickCancel()
 {
     QTest::mouseClick(WaitForm->Button1->Widget(), Qt::LeftButton);
+}
+
+void ProgramFixture::ClickCloseBox(TForm *form)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(form->Widget()->windowHandle(), &close);
+}
+
+std::unique_ptr<ProgressRecorder> ProgramFixture::RecordProgress()
+{
+    return std::make_unique<ProgressRecorder>(WaitForm->ProgressBar1->Widget(), WaitForm->Label1->Widget(),
+                                              MainForm->Widget());
 }
 
 bool ProgramFixture::IsIdle()

@@ -2,6 +2,10 @@
 #define PROGRAMFIXTURE_H
 
 #include <chrono>
+#include <memory>
+
+class ProgressRecorder;
+class TForm;
 
 // The program as start-up leaves it: both forms created in order, the main
 // window shown. Each test starts from a fresh pair and ends by waiting for
@@ -16,6 +20,13 @@ public:
     // Clicks Start as a user would.
     static void ClickStart();
     static void ClickCancel();
+    // What a window manager sends when the user clicks a frame's close box,
+    // delivered through the window as Qt delivers the real one.
+    static void ClickCloseBox(TForm *form);
+
+    // A recorder of the dialog's steps and of the moment the main window
+    // takes input again.
+    static std::unique_ptr<ProgressRecorder> RecordProgress();
 
     // Idle: no worker running, the dialog hidden, the main window enabled.
     static bool IsIdle();

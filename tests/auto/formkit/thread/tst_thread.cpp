@@ -2,9 +2,9 @@
 // Synchronize, and the end of the application while a worker waits.
 
 #include "errorboxwatcher.h"
+#include "scopedsynchronizerclosure.h"
 #include "testmain.h"
 
-#include "formkit/synchronizer.h"
 #include "formkit/testing.h"
 #include "formkit/thread.h"
 
@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -73,7 +74,8 @@ private slots:
     void anExceptionEscapingTheBodyIsShownInTheErrorBox();
     void aThreadCreatedRunningIsRefused();
     void aThreadThatCannotBeCreatedFailsInResume();
-    void aWorkerWaitingInSynchronizeIsReleasedWhenTheApplicationEnds();
+    void synchronizeFailsAtOnceOnceTheApplicationIsEnding_data();
+    void synchronizeFailsAtOnceOnceTheApplicationIsEnding();
 };
 
 void tst_Thread::cleanup()
@@ -261,47 +263,52 @@ void tst_Thread::aThreadThatCannotBeCreatedFailsInResume()
     QVERIFY(ran);
 }
 
-void tst_Thread::aWorkerWaitingInSynchronizeIsReleasedWhenTheApplicationEnds()
+void tst_Thread::synchronizeFailsAtOnceOnceTheApplicationIsEnding_data()
 {
-    Outcome outcome;
+    QTest::addColumn<bool>("callWaitsFirst");
+
+    QTest::newRow("call made after the end began") << false;
+    // The GUI thread takes no events here, as when its loop has ended, so
+    // the call can only wait until the synchronizer closes.
+    QTest::newRow("call waiting when the end begins") << true;
+}
+
+void tst_Thread::synchronizeFailsAtOnceOnceTheApplicationIsEnding()
+{
+    QFETCH(bool, callWaitsFirst);
+    ErrorBoxWatcher errorBoxes;
+    std::atomic<bool> methodRan{false};
+    QString caught; // read once the thread has ended
+    auto *thread = new TProbeThread([&](TProbeThread &self) { // frees itself
+        try {
+            self.Call([&] { methodRan.store(true); });
+            caught = QStringLiteral("nothing");
+        } catch (const Exception &error) {
+            caught = error.Message;
+        }
+    });
+    thread->FreeOnTerminate = true;
+
     std::atomic<bool> queued{false};
     const FormKitTesting::ScopedCallQueuedHook callQueued([&] {
         queued.store(true);
         queued.notify_all();
     });
-    auto *thread = new TProbeThread([&](TProbeThread &self) { // frees itself
-        try {
-            self.Call([] {});
-            outcome.caught = QStringLiteral("ran");
-        } catch (const Exception &error) {
-            outcome.caught = error.Message;
-        }
-        outcome.done.store(true);
-    });
-    thread->FreeOnTerminate = true;
+    std::optional<ScopedSynchronizerClosure> ending;
+    if (!callWaitsFirst)
+        ending.emplace();
     thread->Resume();
+    if (callWaitsFirst) {
+        queued.wait(false);
+        ending.emplace();
+    }
+    QVERIFY2(TThread::WaitForAll(std::chrono::seconds(1)), "a worker stayed blocked in Synchronize");
+    ending.reset();
 
-    // The GUI thread takes no events now, as when its loop has ended.
-    queued.wait(false);
-    TSynchronizer::Instance().Close();
-    QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
-    QCOMPARE(outcome.caught, QStringLiteral("The application is ending."));
-
-    // And a call made after the end fails at once.
-    auto *late = new TProbeThread([&](TProbeThread &self) { // frees itself
-        try {
-            self.Call([] {});
-            outcome.caught = QStringLiteral("ran");
-        } catch (const Exception &error) {
-            outcome.caught = QStringLiteral("late: ") + error.Message;
-        }
-    });
-    late->FreeOnTerminate = true;
-    late->Resume();
-    QVERIFY(TThread::WaitForAll(std::chrono::seconds(5)));
-    QCOMPARE(outcome.caught, QStringLiteral("late: The application is ending."));
-
-    TSynchronizer::Instance().Open(QCoreApplication::instance());
+    QCOMPARE(caught, QStringLiteral("The application is ending."));
+    QVERIFY(!methodRan);
+    QTest::qWait(50);
+    QVERIFY(errorBoxes.Boxes().isEmpty());
 }
 
 WAITFORM_TEST_MAIN(tst_Thread)

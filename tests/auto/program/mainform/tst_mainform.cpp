@@ -12,29 +12,12 @@
 #include "formkit/testing.h"
 #include "formkit/thread.h"
 
-#include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
-
-std::unique_ptr<ProgressRecorder> recordProgress()
-{
-    return std::make_unique<ProgressRecorder>(WaitForm->ProgressBar1->Widget(), WaitForm->Label1->Widget(),
-                                              MainForm->Widget());
-}
-
-// The request a window manager sends when the user clicks a frame's close
-// box, delivered through the window as Qt delivers the real one.
-void clickCloseBox(TForm *form)
-{
-    QCloseEvent close;
-    QCoreApplication::sendEvent(form->Widget()->windowHandle(), &close);
-}
 
 // The ways a user dismisses the dialog during a run, all of which take the
 // dialog's own close route.
@@ -47,7 +30,7 @@ void dismissDialog(Dismissal how)
         ProgramFixture::ClickCancel();
         break;
     case Dismissal::CloseBox:
-        clickCloseBox(WaitForm);
+        ProgramFixture::ClickCloseBox(WaitForm);
         break;
     case Dismissal::EscapeKey:
         // On the focused Cancel button, which has no use for the key.
@@ -151,7 +134,7 @@ void tst_MainForm::theDialogFirstOpensCentredOverTheMainWindow()
 
 void tst_MainForm::aRunStepsEveryHalfSecondThenGivesTheMainWindowBack()
 {
-    const auto recorder = recordProgress();
+    const auto recorder = ProgramFixture::RecordProgress();
     ProgramFixture::ClickStart();
     QVERIFY(ProgramFixture::WaitForIdle());
 
@@ -181,7 +164,7 @@ void tst_MainForm::cancelHidesTheDialogAndTheRestRunsBackToBack_data()
 void tst_MainForm::cancelHidesTheDialogAndTheRestRunsBackToBack()
 {
     QFETCH(Dismissal, how);
-    const auto recorder = recordProgress();
+    const auto recorder = ProgramFixture::RecordProgress();
     ProgramFixture::ClickStart();
     QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(15%)"));
 
@@ -232,7 +215,7 @@ void tst_MainForm::theDisabledMainWindowIgnoresClicksKeysAndItsCloseBox()
     QTest::keyClick(MainForm->Button1->Widget(), Qt::Key_Space);
     QTest::keyClick(MainForm->Button1->Widget(), Qt::Key_Return);
     QTest::keyClick(MainForm->Button1->Widget(), Qt::Key_Escape);
-    clickCloseBox(MainForm);
+    ProgramFixture::ClickCloseBox(MainForm);
     QTest::qWait(50);
 
     QCOMPARE(TThread::ActiveCount(), 1);
@@ -262,7 +245,7 @@ void tst_MainForm::closingTheIdleMainWindowEndsTheProgram()
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(5000);
-    QTimer::singleShot(0, [] { clickCloseBox(MainForm); });
+    QTimer::singleShot(0, [] { ProgramFixture::ClickCloseBox(MainForm); });
 
     QElapsedTimer clock;
     clock.start();
@@ -280,18 +263,24 @@ void tst_MainForm::startWithoutAWorkerReturnsToIdleAndSaysWhy()
     ErrorBoxWatcher errorBoxes;
     {
         const FormKitTesting::ScopedThreadCreationFailure noThreads;
-        ProgramFixture::ClickStart();
+        // Each attempt recovers on its own, not only the first.
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            ProgramFixture::ClickStart();
 
-        QTRY_COMPARE(errorBoxes.Boxes().size(), 1);
-        QVERIFY(errorBoxes.Texts().first().contains(u"thread cannot be created"));
-        QCOMPARE(errorBoxes.Boxes().first().Icon, QMessageBox::Critical);
-        QVERIFY(ProgramFixture::IsIdle());
+            QTRY_COMPARE(errorBoxes.Boxes().size(), attempt);
+            QVERIFY(errorBoxes.Texts().last().startsWith(u"A thread cannot be created"));
+            QCOMPARE(errorBoxes.Boxes().last().Icon, QMessageBox::Critical);
+            QVERIFY(ProgramFixture::IsIdle());
+        }
     }
 
     // And the program still works once threads can be had again.
     ProgramFixture::ClickStart();
     QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(5%)"));
     ProgramFixture::ClickCancel();
+    QVERIFY(ProgramFixture::WaitForIdle(std::chrono::seconds(2)));
+    QCOMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(100%)"));
+    QCOMPARE(errorBoxes.Boxes().size(), 3);
 }
 
 WAITFORM_TEST_MAIN(tst_MainForm)

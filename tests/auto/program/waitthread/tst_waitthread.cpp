@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
 
@@ -42,12 +44,6 @@ TWaitThread *startWorker()
     return worker;
 }
 
-std::unique_ptr<ProgressRecorder> recordProgress()
-{
-    return std::make_unique<ProgressRecorder>(WaitForm->ProgressBar1->Widget(), WaitForm->Label1->Widget(),
-                                              MainForm->Widget());
-}
-
 } // namespace
 
 class tst_WaitThread : public QObject
@@ -73,8 +69,6 @@ void tst_WaitThread::init()
 
 void tst_WaitThread::cleanup()
 {
-    FormKitTesting::SetClockOffset(0);
-    FormKitTesting::FailSynchronizedCall(0);
     ProgramFixture::DestroyForms();
 }
 
@@ -102,7 +96,7 @@ void tst_WaitThread::eachStepShowsItsShareOfTheRange()
     QFETCH(QStringList, labels);
     QFETCH(int, position);
     prepareRun(max, false);
-    const auto recorder = recordProgress();
+    const auto recorder = ProgramFixture::RecordProgress();
 
     startWorker();
 
@@ -118,9 +112,9 @@ void tst_WaitThread::aPauseAcrossTheCounterWrapStillLastsHalfASecond()
     // Place the counter 200 ms before its wrap, so that the first pause
     // begins below the top of the range and ends past zero.
     const std::uint32_t beforeWrap = std::numeric_limits<std::uint32_t>::max() - 199;
-    FormKitTesting::SetClockOffset(beforeWrap - timeGetTime());
+    const FormKitTesting::ScopedClockOffset nearTheWrap(beforeWrap - timeGetTime());
     prepareRun(20, true);
-    const auto recorder = recordProgress();
+    const auto recorder = ProgramFixture::RecordProgress();
 
     TWaitThread *worker = startWorker();
     QTRY_COMPARE(recorder->Steps().size(), 2);
@@ -134,7 +128,7 @@ void tst_WaitThread::aPauseAcrossTheCounterWrapStillLastsHalfASecond()
 void tst_WaitThread::terminateStopsBeforeTheNextStep()
 {
     prepareRun(20, true);
-    const auto recorder = recordProgress();
+    const auto recorder = ProgramFixture::RecordProgress();
     TWaitThread *worker = startWorker();
     QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(15%)"));
 
@@ -152,29 +146,44 @@ void tst_WaitThread::terminateStopsBeforeTheNextStep()
 void tst_WaitThread::aFailingStepReturnsToIdleAndShowsTheError_data()
 {
     QTest::addColumn<int>("failingCall");
-    QTest::addColumn<int>("stepsShown");
-    // Calls 1 to 20 are the steps' updates, 21 the completion.
-    QTest::newRow("the first update") << 1 << 0;
-    QTest::newRow("the fourth update") << 4 << 3;
-    QTest::newRow("the completion") << 21 << 20;
+    QTest::addColumn<bool>("paced");
+
+    // Calls 1 to 20 are the updates of steps 1 to 20; call 21 is the
+    // completion. Hidden from the start, as after an early Cancel, a run
+    // takes milliseconds; two paced rows fail while the dialog is still on
+    // screen.
+    for (int call = 1; call <= 21; ++call)
+        QTest::addRow("call %d, hidden", call) << call << false;
+    QTest::newRow("call 1, paced") << 1 << true;
+    QTest::newRow("call 3, paced") << 3 << true; // after 2 * 500 ms
 }
 
 void tst_WaitThread::aFailingStepReturnsToIdleAndShowsTheError()
 {
     QFETCH(int, failingCall);
-    QFETCH(int, stepsShown);
+    QFETCH(bool, paced);
     ErrorBoxWatcher errorBoxes;
-    // Hidden from the start, so that a failure late in the run comes quickly.
-    prepareRun(20, false);
-    const auto recorder = recordProgress();
-    FormKitTesting::FailSynchronizedCall(failingCall);
+    prepareRun(20, paced);
+    const auto recorder = ProgramFixture::RecordProgress();
+    const FormKitTesting::ScopedSynchronizedCallFailure failure(failingCall);
 
     startWorker();
 
-    QVERIFY(ProgramFixture::WaitForIdle());
+    QTRY_COMPARE_WITH_TIMEOUT(errorBoxes.Boxes().size(), 1, 5000);
+    QCOMPARE(errorBoxes.Texts(), QStringList{"An injected failure in a synchronized call."});
+    QCOMPARE(errorBoxes.Boxes().first().Icon, QMessageBox::Critical);
+    QVERIFY(ProgramFixture::WaitForIdle(std::chrono::seconds(2)));
+
+    // No step ran after the one that failed; a failed completion is done again.
+    const int stepsShown = std::min(failingCall - 1, 20);
     QCOMPARE(recorder->Steps().size(), stepsShown);
-    QTRY_COMPARE(errorBoxes.Texts(), QStringList{"An injected failure in a synchronized call."});
-    QVERIFY(ProgramFixture::IsIdle());
+    QCOMPARE(WaitForm->ProgressBar1->Position.Value(), stepsShown);
+    QCOMPARE(WaitForm->Label1->Caption.Value(),
+             stepsShown == 0 ? QStringLiteral("Label1") : QStringLiteral("(%1%)").arg(stepsShown * 5));
+
+    // One failure, one box.
+    QTest::qWait(50);
+    QCOMPARE(errorBoxes.Boxes().size(), 1);
 }
 
 WAITFORM_TEST_MAIN(tst_WaitThread)
