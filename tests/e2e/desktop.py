@@ -6,6 +6,10 @@ program, drives the program from outside as a user would (xdotool, wmctrl),
 and stops them all again. A failing test leaves a picture of the screen and the program's
 output in the artifacts folder.
 
+The other tests that start the program on a display stand on the same
+desktop, through "desktop.py run ... -- COMMAND" or "desktop.py serve"
+(fixture_main); with --bare it has no session bus at all.
+
 Nothing here waits a fixed time: every wait polls for what it waits for,
 with a bound generous enough for a sanitizer build on a busy machine.
 """
@@ -172,7 +176,9 @@ class FormLayout:
 class Desktop:
     """An X server with a window manager, for one test."""
 
-    def __init__(self, processes, scratch, screen="1024x768x24", window_manager="openbox"):
+    def __init__(self, processes, scratch, screen="1024x768x24", window_manager="openbox", bare=False):
+        """bare: no session bus at all, as on an X display over ssh or in a
+        container; otherwise the desktop has the bus of the test, if any."""
         self.processes = processes
         self.scratch = scratch
         self.screen_size = screen
@@ -180,6 +186,8 @@ class Desktop:
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
             self.env.pop(name, None)
+        if bare:
+            self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         runtime = os.path.join(scratch, "runtime")
         os.makedirs(runtime, mode=0o700)
         self.env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
@@ -203,6 +211,7 @@ class Desktop:
         raise Failure("no desktop could be started (see xvfb.log and wm.log)")
 
     def _try_start(self):
+        self._number = None
         read_end, write_end = os.pipe()
         with open(os.path.join(self.scratch, "xvfb.log"), "a") as log:
             self._server = self.processes.start(
@@ -213,6 +222,7 @@ class Desktop:
             number = pipe.readline().strip()  # written once the server takes connections
         if not number.isdigit():
             return False
+        self._number = number
         self.env["DISPLAY"] = ":" + number
         # As a desktop session does: services that the bus starts on demand
         # (kwin's key bindings, the accessibility bus) reach the display too.
@@ -236,6 +246,17 @@ class Desktop:
         for process in (self._window_manager, self._server):
             if process:
                 self.processes.stop(process)
+
+    def kill_server(self):
+        """The X server goes away at once, as when it crashes. What it leaves
+        behind would keep the next server off its display number."""
+        self._server.kill()
+        self._server.wait()
+        for path in (f"/tmp/.X11-unix/X{self._number}", f"/tmp/.X{self._number}-lock"):
+            try:
+                os.remove(path)
+            except FileNotFoundError:
+                pass
 
     def run(self, *args, check=True):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=60)
@@ -354,6 +375,51 @@ def poll_briefly(probe, duration=1.0):
     return probe()
 
 
+def run_and_tear_down(name, scratch, artifacts, processes, body, stop, logs, screenshot=None, program=None):
+    """Runs body, then stop, and returns the test's exit status. A test fails
+    when body raises or leaves a process behind in the sessions of those
+    that processes started; a failing one leaves its traceback, a picture of
+    the screen if screenshot takes one, and the logs of scratch named in
+    logs in artifacts, each under the test's name. The scratch folder goes
+    either way."""
+    failed = False
+    try:
+        body()
+    except Exception:
+        failed = True
+        traceback.print_exc()
+        if screenshot:
+            os.makedirs(artifacts, exist_ok=True)
+            shot = os.path.join(artifacts, name + ".png")
+            try:
+                screenshot(shot)
+                print(f"screenshot: {shot}")
+            except Exception as error:
+                print(f"no screenshot: {error}")
+    finally:
+        stop()
+        poll_briefly(lambda: not processes.leftovers(), 5)
+        left = processes.leftovers()
+        if left:
+            failed = True
+            print(f"left behind, now ended: {left}")
+            for pid in left:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        if failed:
+            os.makedirs(artifacts, exist_ok=True)
+            for log in logs:
+                path = os.path.join(scratch, log)
+                if os.path.exists(path):
+                    shutil.copy(path, os.path.join(artifacts, f"{name}.{log}"))
+            if program and os.path.exists(program.log_path):
+                print(f"program output:\n{program.output()}")
+        shutil.rmtree(scratch, ignore_errors=True)
+    return 1 if failed else 0
+
+
 def main(scenarios, program_env=None, screen="1024x768x24"):
     """Runs the scenario named on the command line in a session of its own;
     with --list, names the scenarios, one a line, for the build to add."""
@@ -374,45 +440,65 @@ def main(scenarios, program_env=None, screen="1024x768x24"):
     desktop = Desktop(processes, scratch, screen, args.window_manager)
     program = Program(processes, desktop, args.program, os.path.join(scratch, "program.log"), program_env)
     forms = {name: FormLayout(os.path.join(args.forms, name + ".form")) for name in ("TMAINFORM", "TWAITFORM")}
-    failed = False
-    try:
+
+    def body():
         desktop.start()
         program.start()
         pictures = os.path.join(os.path.dirname(os.path.abspath(args.artifacts)), "e2e-pictures")
         scenarios[args.scenario](Session(desktop, program, forms, pictures))
-    except Exception:
-        failed = True
-        traceback.print_exc()
-        os.makedirs(args.artifacts, exist_ok=True)
-        shot = os.path.join(args.artifacts, name + ".png")
-        try:
-            desktop.screenshot(shot)
-            print(f"screenshot: {shot}")
-        except Exception as error:
-            print(f"no screenshot: {error}")
-    finally:
+
+    def stop():
         program.stop()
         desktop.stop()
-        poll_briefly(lambda: not processes.leftovers(), 5)
-        left = processes.leftovers()
-        if left:
-            failed = True
-            print(f"left behind, now ended: {left}")
-            for pid in left:
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-        if failed:
-            os.makedirs(args.artifacts, exist_ok=True)
-            for log in ("program.log", "xvfb.log", "wm.log"):
-                path = os.path.join(scratch, log)
-                if os.path.exists(path):
-                    shutil.copy(path, os.path.join(args.artifacts, f"{name}.{log}"))
-            if os.path.exists(program.log_path):
-                print(f"program output:\n{program.output()}")
-        shutil.rmtree(scratch, ignore_errors=True)
-    sys.exit(1 if failed else 0)
+    sys.exit(run_and_tear_down(name, scratch, args.artifacts, processes, body, stop,
+                               ("program.log", "xvfb.log", "wm.log"), desktop.screenshot, program))
+
+
+# What a desktop gives the programs on it, for a test that starts them
+# itself.
+DESKTOP_VARIABLES = ("DISPLAY", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME")
+
+
+def fixture_main(arguments):
+    """The desktop alone, for tests that are not scenarios here:
+    "run ... -- COMMAND" runs the command on it and fails as the command
+    fails; "serve" prints the desktop's variables, one NAME=value a line
+    and then an empty line, and keeps it until its standard input ends; the
+    line "kill-server" there kills the X server first, answered by the line
+    "server gone"."""
+    parser = argparse.ArgumentParser(prog="desktop.py")
+    parser.add_argument("mode", choices=("run", "serve"))
+    parser.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), default="openbox")
+    parser.add_argument("--bare", action="store_true", help="no session bus at all")
+    parser.add_argument("--name", default="desktop", help="of the test, for what a failure leaves")
+    parser.add_argument("--artifacts", default=tempfile.gettempdir(), help="where a failure leaves the logs")
+    # What follows "--" is the command, options and all.
+    split = arguments.index("--") if "--" in arguments else len(arguments)
+    args = parser.parse_args(arguments[:split])
+    args.command = arguments[split + 1:]
+    if (args.mode == "run") != bool(args.command):
+        parser.error("run takes a command after --, serve none")
+
+    processes = Processes()
+    scratch = tempfile.mkdtemp(prefix=f"waitform-desktop-{args.name}-")
+    desktop = Desktop(processes, scratch, window_manager=args.window_manager, bare=args.bare)
+
+    def run():
+        desktop.start()
+        status = processes.start(args.command, env=desktop.env).wait()
+        check(status == 0, f"{args.command[0]} ended with status {status}")
+
+    def serve():
+        desktop.start()
+        for variable in DESKTOP_VARIABLES:
+            print(f"{variable}={desktop.env[variable]}")
+        print(flush=True)
+        for line in sys.stdin:
+            if line.strip() == "kill-server":
+                desktop.kill_server()
+                print("server gone", flush=True)
+    sys.exit(run_and_tear_down(args.name, scratch, args.artifacts, processes, run if args.mode == "run" else serve,
+                               desktop.stop, ("xvfb.log", "wm.log"), desktop.screenshot))
 
 
 # Not yet in the build's tests, each for an open fault; run by hand with
@@ -428,3 +514,5 @@ NOT_IN_THE_BUILD = {"mutter", "kwin", "fluxbox"}
 if __name__ == "__main__":
     if sys.argv[1:] == ["--window-managers"]:
         print("\n".join(wm for wm in WINDOW_MANAGERS if wm not in NOT_IN_THE_BUILD))
+    else:
+        fixture_main(sys.argv[1:])

@@ -16,12 +16,10 @@ program asked of it, the app id and the dialog's parent among them."""
 import argparse
 import os
 import re
-import shutil
 import signal
 import sys
 import tempfile
 import time
-import traceback
 
 import pyatspi
 
@@ -185,41 +183,23 @@ def main():
     scratch = tempfile.mkdtemp(prefix=f"waitform-e2e-{args.scenario}-")
     weston = Weston(processes, scratch)
     program = WaylandProgram(processes, weston, args.program, os.path.join(scratch, "program.log"))
-    failed = False
     monitor = None
-    try:
+
+    def body():
+        nonlocal monitor
         weston.start()
         monitor = taskbar.Monitor(processes, weston.env, os.path.join(scratch, "dbus-monitor.log"))
         program.start()
         the_program_runs_on_wayland_itself(weston, program, monitor)
-    except Exception:
-        failed = True
-        traceback.print_exc()
-    finally:
+
+    def stop():
         program.stop()
         if monitor:
             monitor.stop()
         weston.stop()
-        desktop.poll_briefly(lambda: not processes.leftovers(), 5)
-        left = processes.leftovers()
-        if left:
-            failed = True
-            print(f"left behind, now ended: {left}")
-            for pid in left:
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-        if failed:
-            os.makedirs(args.artifacts, exist_ok=True)
-            for name in ("program.log", "weston.log", "weston.out", "dbus-monitor.log"):
-                path = os.path.join(scratch, name)
-                if os.path.exists(path):
-                    shutil.copy(path, os.path.join(args.artifacts, f"{args.scenario}.{name}"))
-            if os.path.exists(program.log_path):
-                print(f"program output:\n{program.output()}")
-        shutil.rmtree(scratch, ignore_errors=True)
-    sys.exit(1 if failed else 0)
+    sys.exit(desktop.run_and_tear_down(args.scenario, scratch, args.artifacts, processes, body, stop,
+                                       ("program.log", "weston.log", "weston.out", "dbus-monitor.log"),
+                                       program=program))
 
 
 class WaylandProgram(desktop.Program):

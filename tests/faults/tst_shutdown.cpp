@@ -1,11 +1,11 @@
 // The ways a desktop session ends the program while a run is under way,
-// tried on the real program on an X display of its own (Xvfb):
+// tried on the real program on a desktop of its own, the end-to-end tests':
 // SIGTERM and SIGINT end it in order, with status 0; the X server going away
 // ends it through Qt's X11 plugin, with status 1. None may hang: each ends
 // within a second, whether the worker is pausing or blocked in Synchronize.
 
 #include <QElapsedTimer>
-#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -40,97 +40,87 @@ std::optional<QString> run(const QString &program, const QStringList &arguments,
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// An X server for one test.
-class XDisplay
+// The end-to-end tests' desktop, an X server with a window manager, for one
+// test: their fixture serves it (desktop.py serve) and says what the
+// programs on it are given.
+class Desktop
 {
 public:
-    ~XDisplay()
+    ~Desktop()
     {
-        Stop(m_server);
+        if (m_fixture.state() != QProcess::NotRunning)
+            Stop();
     }
 
     bool Start()
     {
-        // A display number that nothing holds and that no earlier test here
-        // used (a window manager does not come up on the number of a server
-        // just killed); another program may take the same one at the same
-        // moment, so a failed start moves on to the next.
-        static int nextNumber = 90;
-        int tried = 0;
-        for (int number = nextNumber; number < 400 && tried < 5; ++number) {
-            nextNumber = number + 1;
-            if (QFile::exists(SocketOf(number)) || QFile::exists(LockOf(number)))
-                continue;
-            ++tried;
-            if (StartServer(number))
-                return true;
-            Stop(m_server);
-        }
-        return false;
+        m_fixture.start(QStringLiteral(WAITFORM_E2E_PYTHON),
+                        {QStringLiteral(WAITFORM_DESKTOP), QStringLiteral("serve"), QStringLiteral("--name"),
+                         QStringLiteral("shutdown"), QStringLiteral("--artifacts"),
+                         QStringLiteral(WAITFORM_TEST_ARTIFACTS)});
+        // One NAME=value a line once the desktop is up, an empty line last.
+        for (QString line = ReadLine(); !line.isEmpty(); line = ReadLine())
+            m_variables.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+        if (Name().isEmpty())
+            qWarning("no desktop: %s", m_fixture.readAllStandardError().constData());
+        return !Name().isEmpty();
     }
 
-    // The X server goes away at once, as when it crashes. What it leaves
-    // behind would keep the next server off its display number.
-    void Kill()
+    // Ends the desktop; false when its fixture found a fault in it.
+    bool Stop()
     {
-        m_server.kill();
-        m_server.waitForFinished();
-        QFile::remove(SocketOf(m_number));
-        QFile::remove(LockOf(m_number));
+        m_fixture.closeWriteChannel();
+        if (m_fixture.state() != QProcess::NotRunning && !m_fixture.waitForFinished(StartUpTimeoutMs)) {
+            m_fixture.kill();
+            m_fixture.waitForFinished();
+            return false;
+        }
+        if (m_fixture.exitStatus() != QProcess::NormalExit || m_fixture.exitCode() != 0) {
+            qWarning("the desktop ended badly: %s", m_fixture.readAllStandardError().constData());
+            return false;
+        }
+        return true;
     }
 
-    const QString &Name() const { return m_name; }
+    // The X server goes away at once, as when it crashes.
+    bool KillServer()
+    {
+        m_fixture.write("kill-server\n");
+        return ReadLine() == QLatin1String("server gone");
+    }
+
+    void AddTo(QProcessEnvironment &environment) const
+    {
+        for (auto variable = m_variables.cbegin(); variable != m_variables.cend(); ++variable)
+            environment.insert(variable.key(), variable.value());
+    }
+
+    QString Name() const { return m_variables.value(QStringLiteral("DISPLAY")); }
 
 private:
-    static QString SocketOf(int number) { return QStringLiteral("/tmp/.X11-unix/X%1").arg(number); }
-    static QString LockOf(int number) { return QStringLiteral("/tmp/.X%1-lock").arg(number); }
-
-    bool StartServer(int number)
+    // The fixture's next line; empty when it has ended.
+    QString ReadLine()
     {
-        m_server.start(QStringLiteral("Xvfb"), {u':' + QString::number(number), QStringLiteral("-displayfd"),
-                                                QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
-        // Xvfb prints the number of its display once it listens.
-        while (!m_server.canReadLine()) {
-            if (!m_server.waitForReadyRead(10000)) {
-                qWarning("Xvfb :%d did not start: %s", number, m_server.readAllStandardError().constData());
-                return false;
-            }
+        while (!m_fixture.canReadLine()) {
+            if (!m_fixture.waitForReadyRead(StartUpTimeoutMs))
+                return QString();
         }
-        m_number = number;
-        m_name = u':' + QString::fromLatin1(m_server.readLine()).trimmed();
-        // It may say so a moment before clients get through.
-        return QTest::qWaitFor(
-            [this] { return run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, m_name).has_value(); },
-            10000);
+        return QString::fromUtf8(m_fixture.readLine()).trimmed();
     }
 
-    static void Stop(QProcess &process)
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(2000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-
-    QProcess m_server;
-    int m_number = 0;
-    QString m_name;
+    QProcess m_fixture;
+    QMap<QString, QString> m_variables;
 };
 
 // The visible window of that title, empty when there is none.
-QString findWindow(const QString &title, const XDisplay &display)
+QString findWindow(const QString &title, const Desktop &display)
 {
     const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                 u'^' + title + u'$'};
     return run(QStringLiteral("xdotool"), arguments, display.Name()).value_or(QString()).section(u'\n', 0, 0);
 }
 
-bool click(const QString &window, int x, int y, const XDisplay &display)
+bool click(const QString &window, int x, int y, const Desktop &display)
 {
     return run(QStringLiteral("xdotool"),
                {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
@@ -165,7 +155,7 @@ private:
     // Waits for the program to show the window; empty if it ends first.
     QString WaitForWindow(const QString &title);
 
-    std::unique_ptr<XDisplay> m_display;
+    std::unique_ptr<Desktop> m_display;
     std::unique_ptr<QProcess> m_program;
     QString m_mainWindow;
     QString m_dialog;
@@ -173,14 +163,14 @@ private:
 
 void tst_Shutdown::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "xdotool"})
+    for (const char *tool : {"Xvfb", "openbox", "xdotool"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
 }
 
 void tst_Shutdown::init()
 {
-    m_display = std::make_unique<XDisplay>();
-    QVERIFY2(m_display->Start(), "no X display could be started");
+    m_display = std::make_unique<Desktop>();
+    QVERIFY2(m_display->Start(), "no desktop could be started");
 }
 
 void tst_Shutdown::cleanup()
@@ -190,6 +180,7 @@ void tst_Shutdown::cleanup()
         m_program->waitForFinished();
     }
     m_program.reset();
+    QVERIFY2(m_display->Stop(), "the desktop did not end cleanly");
     m_display.reset();
 }
 
@@ -198,7 +189,7 @@ void tst_Shutdown::StartARun(bool endsThroughExit)
     m_mainWindow.clear();
     m_program = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display->Name());
+    m_display->AddTo(environment);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     if (endsThroughExit) {
         // A process that leaves through exit() has torn nothing down, so
@@ -286,7 +277,7 @@ void tst_Shutdown::theProgramEndsWithinASecondMidRun()
         ::kill(pid, SIGINT);
         break;
     case Ending::ServerGone:
-        m_display->Kill();
+        QVERIFY2(m_display->KillServer(), "the X server did not go away");
         break;
     }
     QVERIFY2(m_program->waitForFinished(10000), "the program hung");

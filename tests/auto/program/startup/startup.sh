@@ -9,7 +9,8 @@
 # no session bus, and the program must neither try to start one nor say
 # anything about it. Both print nothing, which under the sanitizers also
 # means that they leave no leak behind.
-# Usage: startup.sh PROGRAM BROKEN_PROGRAM
+# Usage, on the end-to-end tests' desktop in its bare mode:
+#   desktop.py run --bare -- startup.sh PROGRAM BROKEN_PROGRAM
 set -euo pipefail
 
 program=$1
@@ -59,9 +60,10 @@ wait_for_exit() {
 # dbus-launch of our own, found where none is installed, notes whether
 # anything tried to start a bus; where one is installed, a bus it starts
 # leaves its name on the X server.
-unset DBUS_SESSION_BUS_ADDRESS
-mkdir -m 700 "$work/runtime" "$work/bin"
-export XDG_RUNTIME_DIR=$work/runtime
+[ -n "${DISPLAY:-}" ] || fail "no desktop to start the program on"
+[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "the desktop has a session bus: $DBUS_SESSION_BUS_ADDRESS"
+[ -n "${XDG_RUNTIME_DIR:-}" ] && [ ! -e "$XDG_RUNTIME_DIR/bus" ] || fail "the runtime folder is not the desktop's own"
+mkdir -m 700 "$work/bin"
 printf '#!/bin/sh\necho "dbus-launch $*" >>"%s"\nexit 1\n' "$work/bus-starts.log" >"$work/bin/dbus-launch"
 chmod +x "$work/bin/dbus-launch"
 export PATH=$work/bin:$PATH
@@ -87,14 +89,6 @@ for row in "--help|0|^Usage: " "--version|0|^$(basename "$program") [0-9]+\.[0-9
     [ ! -s "$work/err" ] || fail "$option printed errors: $(cat "$work/err")"
     echo "PASS: $option answers with status $expected and needs no display"
 done
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
 
 # 1. A broken layout stops start-up before any window opens.
 "$broken" >"$work/broken.out" 2>"$work/broken.err" &
