@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -49,8 +50,16 @@ bool TForm::IsDialog() const
 void TForm::Show()
 {
     Visible = true;
+    // Asking to be activated waits for the X server's answer. A handler may
+    // show a form twice (a run's completion shows the main window, then the
+    // dialog's close handler shows it again), and the second request would
+    // only repeat the first.
+    if (m_broughtToFront)
+        return;
+    m_broughtToFront = true;
     Widget()->raise();
     Widget()->activateWindow();
+    QTimer::singleShot(0, Widget(), [this] { m_broughtToFront = false; });
 }
 
 void TForm::Close()

@@ -33,7 +33,8 @@ public:
     TProperty<int> ClientHeight;
     TCloseEvent OnClose;
 
-    // Makes the form visible and brings it to the front.
+    // Makes the form visible and brings it to the front; shown again in the
+    // same handler, it asks the window manager once.
     void Show();
 
     // Asks OnClose what to do (hide, unless it says otherwise) and does it;
@@ -104,6 +105,8 @@ private:
     QPointer<QWidget> m_activeControl;
     bool m_shownBefore = false;
     bool m_placementPending = false;
+    // Brought to the front in the handler that runs now.
+    bool m_broughtToFront = false;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "support/guiwait.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #include <sys/prctl.h>
 
@@ -33,6 +34,12 @@ BareRun::BareRun() : m_start(QStringLiteral("Start"), &m_main)
     m_main.resize(461, 299);
     m_start.setGeometry(8, 8, 75, 25);
     m_dialog.Window()->move(m_main.x() + (m_main.width() - 357) / 2, m_main.y() + (m_main.height() - 123) / 2);
+    // The main window's dialog, as a Qt dialog with a parent is and the
+    // program's is: the window manager keeps it above its main window and
+    // has that window to hand the focus back to when it hides.
+    m_main.winId();
+    m_dialog.Window()->winId();
+    m_dialog.Window()->windowHandle()->setTransientParent(m_main.windowHandle());
     QObject::connect(&m_start, &QPushButton::clicked, &m_main, [this] { Start(); });
     QObject::connect(m_dialog.CancelButton(), &QPushButton::clicked, &m_main, [this] { Cancel(); });
     m_main.show();
