@@ -33,7 +33,8 @@ const QString IconResource = QStringLiteral(":/icons/MAINICON.xpm");
 // MAINICON-<size>.png: the window manager and the task bar pick the one that
 // fits, so the icon stays sharp at any density.
 const QString IconSizesFolder = QStringLiteral(":/icons");
-const QString IconSizesPattern = QStringLiteral("MAINICON-*.png");
+const QString IconSizesPrefix = QStringLiteral("MAINICON-");
+const QString IconSizesSuffix = QStringLiteral(".png");
 
 // Long enough for a worker to notice the end between two of its steps.
 // (A step's pause ends at once when the dialog goes, or Terminated is set.)
@@ -63,9 +64,13 @@ QIcon ApplicationIcon()
     if (!QFile::exists(IconResource))
         return icon;
     icon.addFile(IconResource);
-    const QDir sizes(IconSizesFolder, IconSizesPattern);
-    for (const QString &name : sizes.entryList(QDir::Files))
-        icon.addFile(sizes.filePath(name));
+    // Matched by hand: a wildcard would bring in Qt's regular expressions,
+    // half a megabyte of memory at start for a handful of names.
+    const QDir sizes(IconSizesFolder);
+    for (const QString &name : sizes.entryList(QDir::Files)) {
+        if (name.startsWith(IconSizesPrefix) && name.endsWith(IconSizesSuffix))
+            icon.addFile(sizes.filePath(name));
+    }
     return icon;
 }
 

@@ -48,6 +48,10 @@ public:
     // Called once the whole resource has been applied.
     virtual void Loaded() {}
 
+    // While the loader applies the control's resource, before Loaded: the
+    // form's font is not on it yet, so sizing to its text can wait.
+    bool IsLoading() const { return m_loading; }
+
 protected:
     TControl(TComponent *AOwner, QWidget *widget);
 
@@ -61,10 +65,13 @@ protected:
     void StoreVisible(bool visible);
 
 private:
+    friend class TFormLoader;
+
     void ChangeBounds(void (QRect::*change)(int), int value);
 
     QPointer<QWidget> m_widget;
     TWinControl *m_parent = nullptr;
+    bool m_loading = false;
 
     std::atomic<bool> m_visible{false};
     mutable std::mutex m_visibleMutex;

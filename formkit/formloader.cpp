@@ -74,8 +74,10 @@ void TFormLoader::Load(TForm &form)
     // The form first: its controls size themselves in the font it settles on.
     form.Loaded();
     for (const auto &component : form.Components()) {
-        if (auto *control = dynamic_cast<TControl *>(component.get()))
+        if (auto *control = dynamic_cast<TControl *>(component.get())) {
+            control->m_loading = false;
             control->Loaded();
+        }
     }
 }
 
@@ -91,6 +93,7 @@ void TFormLoader::CreateControl(const TFormObject &object, TForm &form)
     if (!controlClass)
         m_resource.Fail(object.Line, QStringLiteral("there is no class '%1'").arg(object.ClassName));
     TControl *control = controlClass->Create(form);
+    control->m_loading = true;
     control->Name = object.Name;
     control->SetParent(&form);
     if (!binder->second(form, control))

@@ -7,7 +7,10 @@ TLabel::TLabel(TComponent *AOwner)
       Caption([this] { return Label()->text(); },
               [this](const QString &caption) {
                   Label()->setText(caption);
-                  AdjustSize();
+                  // Measured in the default font, the text would load a
+                  // face that the form does not use: Loaded sizes it.
+                  if (!IsLoading())
+                      AdjustSize();
               })
 {
     // A label's text is the program's own, never markup.
