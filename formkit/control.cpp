@@ -11,7 +11,7 @@ TControl::TControl(TComponent *AOwner, QWidget *widget)
              [this](int height) { ChangeBounds(&QRect::setHeight, height); }),
       Enabled([this] { return !m_widget->testAttribute(Qt::WA_ForceDisabled); },
               [this](bool enabled) { SetEnabled(enabled); }),
-      Visible([this] { return m_visible.load(); }, [this](bool visible) { SetVisible(visible); }),
+      Visible(false, [this](bool visible) { SetVisible(visible); }),
       m_widget(widget)
 {
 }
@@ -27,7 +27,7 @@ TControl::~TControl()
 void TControl::WaitWhileVisible(std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_visibleMutex);
-    m_visibleChanged.wait_for(lock, RealTimeOf(timeout), [this] { return !m_visible.load(); });
+    m_visibleChanged.wait_for(lock, RealTimeOf(timeout), [this] { return !Visible; });
 }
 
 void TControl::SetParent(TWinControl *parent)
@@ -88,7 +88,7 @@ void TControl::StoreVisible(bool visible)
 {
     {
         const std::lock_guard lock(m_visibleMutex);
-        m_visible.store(visible);
+        Visible.Store(visible);
     }
     m_visibleChanged.notify_all();
 }

@@ -8,7 +8,6 @@
 #include <QRect>
 #include <QWidget>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -27,9 +26,8 @@ public:
     TProperty<int> Height;
     TProperty<bool> Enabled;
 
-    // Readable from any thread: a worker may watch a form while the GUI
-    // thread shows and hides it.
-    TProperty<bool> Visible;
+    // A worker may watch a form while the GUI thread shows and hides it.
+    TSharedProperty<bool, TControl> Visible;
 
     // Returns once the control is hidden or the timeout has passed,
     // whichever comes first; sleeps meanwhile. Any thread.
@@ -73,7 +71,6 @@ private:
     TWinControl *m_parent = nullptr;
     bool m_loading = false;
 
-    std::atomic<bool> m_visible{false};
     mutable std::mutex m_visibleMutex;
     mutable std::condition_variable m_visibleChanged;
 };

@@ -7,15 +7,15 @@
 
 TProgressBar::TProgressBar(TComponent *AOwner)
     : TWinControl(AOwner, new QProgressBar),
-      Min([this] { return Bar()->minimum(); }, [this](int min) { SetRange(min, std::max(min, m_max.load())); }),
-      Max([this] { return m_max.load(); }, [this](int max) { SetRange(std::min(Bar()->minimum(), max), max); }),
+      Min([this] { return Bar()->minimum(); }, [this](int min) { SetRange(min, std::max(min, Max.Value())); }),
+      Max(100, [this](int max) { SetRange(std::min(Bar()->minimum(), max), max); }),
       Position([this] { return Bar()->value(); },
-               [this](int position) { Bar()->setValue(std::clamp(position, Bar()->minimum(), m_max.load())); }),
+               [this](int position) { Bar()->setValue(std::clamp(position, Bar()->minimum(), Max.Value())); }),
       Step([this] { return m_step; }, [this](int step) { m_step = step; })
 {
     // The bar itself says nothing: the form beside it carries the words.
     Bar()->setTextVisible(false);
-    Bar()->setRange(0, m_max);
+    Bar()->setRange(0, Max);
     Bar()->setValue(0);
     TTaskBarProgress::Instance().Follow(Bar());
 }
@@ -23,7 +23,7 @@ TProgressBar::TProgressBar(TComponent *AOwner)
 void TProgressBar::StepIt()
 {
     const qint64 next = qint64(Bar()->value()) + m_step;
-    Position = static_cast<int>(std::clamp<qint64>(next, Bar()->minimum(), m_max.load()));
+    Position = static_cast<int>(std::clamp<qint64>(next, Bar()->minimum(), Max.Value()));
 }
 
 const TPropertyTable<TProgressBar> &TProgressBar::Properties()
@@ -43,6 +43,6 @@ QProgressBar *TProgressBar::Bar() const
 
 void TProgressBar::SetRange(int min, int max)
 {
-    m_max.store(max);
+    Max.Store(max);
     Bar()->setRange(min, max);
 }

@@ -3,8 +3,6 @@
 
 #include "wincontrol.h"
 
-#include <atomic>
-
 class QProgressBar;
 
 // A bar that shows Position within Min..Max and advances by Step.
@@ -14,8 +12,8 @@ public:
     explicit TProgressBar(TComponent *AOwner);
 
     TProperty<int> Min;
-    // Readable from any thread, so that a worker can pace itself by it.
-    TProperty<int> Max;
+    // A worker paces itself by it.
+    TSharedProperty<int, TProgressBar> Max;
     TProperty<int> Position;
     TProperty<int> Step;
 
@@ -28,7 +26,6 @@ private:
     QProgressBar *Bar() const;
     void SetRange(int min, int max);
 
-    std::atomic<int> m_max{100};
     int m_step = 10;
 };
 

@@ -1,6 +1,7 @@
 #ifndef FORMKIT_PROPERTY_H
 #define FORMKIT_PROPERTY_H
 
+#include <atomic>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -12,6 +13,7 @@ template <typename T>
 class TReadProperty
 {
 public:
+    using ValueType = T;
     using Getter = std::function<T()>;
 
     explicit TReadProperty(Getter get) : m_get(std::move(get)) {}
@@ -57,6 +59,36 @@ public:
 
 private:
     Setter m_set;
+};
+
+// A property that any thread may read, while only the GUI thread assigns
+// it: it reads the value that its owner last stored in it, never the widget
+// behind it. The owner's setter changes the widget and then stores what the
+// widget now shows. Every other property is the GUI thread's alone.
+template <typename T, class TOwner>
+class TSharedProperty : public TProperty<T>
+{
+public:
+    using Setter = typename TProperty<T>::Setter;
+
+    TSharedProperty(T initial, Setter set)
+        : TProperty<T>([this] { return m_value.load(); }, std::move(set)), m_value(initial)
+    {
+    }
+
+    using TProperty<T>::operator=;
+    TSharedProperty &operator=(const TSharedProperty &other)
+    {
+        TProperty<T>::operator=(other.Value());
+        return *this;
+    }
+
+private:
+    friend TOwner;
+
+    void Store(T value) { m_value.store(value); }
+
+    std::atomic<T> m_value;
 };
 
 #endif

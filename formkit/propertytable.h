@@ -48,12 +48,13 @@ public:
     }
 
     // A property that is assigned to a member property of the same name.
-    template <class TOwner, typename T>
+    template <class TOwner, class TMember>
         requires std::is_base_of_v<TOwner, TTarget>
-    TPropertyTable &Add(const QString &name, TProperty<T> TOwner::*member)
+                 && std::is_base_of_v<TProperty<typename TMember::ValueType>, TMember>
+    TPropertyTable &Add(const QString &name, TMember TOwner::*member)
     {
         return Add(name, [member](TTarget &target, const TFormProperty &property, const TPropertyReader &reader) {
-            target.*member = reader.template Read<T>(property);
+            target.*member = reader.template Read<typename TMember::ValueType>(property);
         });
     }
 
