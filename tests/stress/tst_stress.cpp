@@ -146,8 +146,11 @@ void tst_Stress::everyRunEndsBackAtIdle()
         QVERIFY2(WaitForm->Label1->Caption.Value() == QStringLiteral("(100%)"), where.constData());
         QVERIFY2(WaitForm->ProgressBar1->Position.Value() == 20, where.constData());
         QVERIFY2(WaitForm->ProgressBar1->Max.Value() == 20, where.constData());
-        // This run's worker may still be returning; every earlier one is freed.
-        QVERIFY2(TThread::ActiveCount() <= 1, where.constData());
+        // This run's worker may still be returning. So may the one before
+        // it: a worker is freed only once its body has returned, after it
+        // gave the main window back, and a busy machine may not run it
+        // again before a short run has come and gone. None may stay.
+        QVERIFY2(QTest::qWaitFor([] { return TThread::ActiveCount() <= 1; }, StuckMs), where.constData());
     }
 
     QVERIFY(ProgramFixture::WaitForIdle(std::chrono::milliseconds(StuckMs)));
