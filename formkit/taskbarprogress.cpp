@@ -1,20 +1,16 @@
 #include "taskbarprogress.h"
+#include "launcherentrysender.h"
 #include "sessionbus.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
-
-const QString ConnectionName = QStringLiteral("formkit-taskbar");
-const QString Interface = QStringLiteral("com.canonical.Unity.LauncherEntry");
-const QString Member = QStringLiteral("Update");
 
 // The entry's name as the desktop knows it, with or without its suffix.
 QString desktopFileName()
@@ -49,47 +45,42 @@ double fractionOf(const QProgressBar &bar)
 
 TTaskBarProgress &TTaskBarProgress::Instance()
 {
-    static TTaskBarProgress instance;
-    return instance;
+    // Never destroyed. The application closes the view while Qt still runs;
+    // a process that ends through exit() from inside the event loop leaves
+    // the sender waiting, where a destructor run at exit would send into a
+    // D-Bus module that is already gone.
+    static TTaskBarProgress *const instance = new TTaskBarProgress;
+    return *instance;
 }
 
-TTaskBarProgress::~TTaskBarProgress()
-{
-    // Only the bus connection is left to release here; a static outlives Qt,
-    // and the application closes the view while Qt still runs.
-    m_connection.reset();
-}
+TTaskBarProgress::~TTaskBarProgress() = default;
 
 void TTaskBarProgress::Open()
 {
     // Where there is no bus the program starts none, and goes without.
-    if (m_connection || !SessionBus::Exists())
+    if (m_sender || !SessionBus::Exists())
         return;
-    auto connection = std::make_unique<QDBusConnection>(
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, ConnectionName));
-    if (!connection->isConnected()) {
-        QDBusConnection::disconnectFromBus(ConnectionName);
-        return;
-    }
-    m_connection = std::move(connection);
     m_appUri = QStringLiteral("application://") + desktopFileName();
-    m_objectPath = objectPathFor(desktopFileName());
+    try {
+        m_sender = std::make_unique<TLauncherEntrySender>(m_appUri, objectPathFor(desktopFileName()));
+    } catch (const std::system_error &) {
+        // No thread to send from: the task bar goes without, as without a bus.
+    }
 }
 
 void TTaskBarProgress::Close()
 {
-    if (!m_connection)
+    if (!m_sender)
         return;
     if (m_sentVisible)
         HideProgress();
     m_shown = nullptr;
-    m_connection.reset();
-    QDBusConnection::disconnectFromBus(ConnectionName);
+    m_sender.reset();
 }
 
 void TTaskBarProgress::Follow(QProgressBar *bar)
 {
-    if (!m_connection || !bar)
+    if (!m_sender || !bar)
         return;
     bar->installEventFilter(this);
     connect(bar, &QProgressBar::valueChanged, this, [this, bar] { BarChanged(bar); });
@@ -112,7 +103,7 @@ bool TTaskBarProgress::eventFilter(QObject *watched, QEvent *event)
 
 void TTaskBarProgress::BarChanged(QProgressBar *bar)
 {
-    if (!m_connection || !bar->isVisible())
+    if (!m_sender || !bar->isVisible())
         return;
     m_shown = bar;
     ShowProgress(fractionOf(*bar));
@@ -120,7 +111,7 @@ void TTaskBarProgress::BarChanged(QProgressBar *bar)
 
 void TTaskBarProgress::BarHidden(const QObject *bar)
 {
-    if (!m_connection || m_shown != bar)
+    if (!m_sender || m_shown != bar)
         return;
     m_shown = nullptr;
     HideProgress();
@@ -140,18 +131,11 @@ void TTaskBarProgress::ShowProgress(double progress)
         return;
     m_sentProgress = progress;
     m_sentVisible = true;
-    Send({{QStringLiteral("progress"), progress}, {QStringLiteral("progress-visible"), true}});
+    m_sender->Post({progress, true});
 }
 
 void TTaskBarProgress::HideProgress()
 {
     m_sentVisible = false;
-    Send({{QStringLiteral("progress-visible"), false}});
-}
-
-void TTaskBarProgress::Send(const QVariantMap &properties)
-{
-    QDBusMessage update = QDBusMessage::createSignal(m_objectPath, Interface, Member);
-    update << m_appUri << properties;
-    m_connection->send(update);
+    m_sender->Post({0, false});
 }

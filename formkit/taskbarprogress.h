@@ -3,12 +3,11 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include <memory>
 
-class QDBusConnection;
 class QProgressBar;
+class TLauncherEntrySender;
 
 // Shows how far the application's progress bar has come on the
 // application's entry in the task bar or dock, through the launcher-entry
@@ -23,9 +22,11 @@ class QProgressBar;
 // progress off the task bar at once, and a hidden bar moving on does not put
 // it back. Where several bars are on screen, the last one to move is shown.
 //
-// Without a session bus the view stays closed and following a bar costs
-// nothing. Signals are sent and forgotten: the GUI thread never waits for
-// the bus.
+// Without a session bus the view stays closed, no thread is started and
+// following a bar costs nothing. With one, what the task bar is to show is
+// decided here, on the GUI thread, and handed to a sender thread that joins
+// the bus and sends the signals: the GUI thread never waits for the bus nor
+// builds a message.
 class TTaskBarProgress : public QObject
 {
 public:
@@ -33,12 +34,14 @@ public:
 
     ~TTaskBarProgress() override;
 
-    // GUI thread, once the Qt application exists: connects to the session
-    // bus when there is one, for the application's desktop entry.
+    // GUI thread, once the Qt application exists: where the session has a
+    // bus, starts the sender, which joins it for the application's desktop
+    // entry.
     void Open();
-    // Takes the progress off the task bar and leaves the bus.
+    // Takes the progress off the task bar, then ends the sender once that
+    // and everything before it is sent.
     void Close();
-    bool IsOpen() const { return m_connection != nullptr; }
+    bool IsOpen() const { return m_sender != nullptr; }
 
     // The application's entry as the docks know it, application://<desktop file>.
     const QString &AppUri() const { return m_appUri; }
@@ -58,11 +61,9 @@ private:
     void ShowSoon(QProgressBar *bar);
     void ShowProgress(double progress);
     void HideProgress();
-    void Send(const QVariantMap &properties);
 
-    std::unique_ptr<QDBusConnection> m_connection;
+    std::unique_ptr<TLauncherEntrySender> m_sender;
     QString m_appUri;
-    QString m_objectPath;
     // The bar on the task bar now, known by address only: it may be on its
     // way out when it is forgotten.
     const QObject *m_shown = nullptr;

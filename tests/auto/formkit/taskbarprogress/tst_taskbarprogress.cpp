@@ -9,6 +9,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QTest>
@@ -41,6 +42,11 @@ struct BarWindow
     QWidget window;
     QProgressBar *bar = new QProgressBar;
 };
+
+qsizetype threadsOfTheProcess()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
 
 } // namespace
 
@@ -101,10 +107,14 @@ class tst_TaskBarProgress : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void aBarOnScreenIsShownAsItMovesAndHiddenWithItsWindow();
     void aWindowShownAndResetAtOnceNeverShowsTheOldValue();
     void aBarThatGoesAwayTakesItsProgressWithIt();
+    void aViewJustOpenedSendsEveryUpdateInOrder();
+    void closingTheViewTakesTheProgressOffTheTaskBar();
+    void withNoBusTheViewStaysClosedAndStartsNoThread();
 
 private:
     std::unique_ptr<UpdateListener> m_listener;
@@ -121,6 +131,13 @@ void tst_TaskBarProgress::initTestCase()
 void tst_TaskBarProgress::init()
 {
     m_listener = std::make_unique<UpdateListener>();
+}
+
+// Some tests close the view; the next one finds it open, as the program has it.
+void tst_TaskBarProgress::cleanup()
+{
+    TTaskBarProgress::Instance().Open();
+    QVERIFY(TTaskBarProgress::Instance().IsOpen());
 }
 
 void tst_TaskBarProgress::aBarOnScreenIsShownAsItMovesAndHiddenWithItsWindow()
@@ -180,6 +197,53 @@ void tst_TaskBarProgress::aBarThatGoesAwayTakesItsProgressWithIt()
         QTRY_COMPARE(m_listener->VisibleProgress(), QList<double>{0.4});
     }
     QTRY_VERIFY(!m_listener->Updates.isEmpty() && !m_listener->Updates.last().Visible);
+}
+
+void tst_TaskBarProgress::aViewJustOpenedSendsEveryUpdateInOrder()
+{
+    TTaskBarProgress &view = TTaskBarProgress::Instance();
+    view.Close();
+    view.Open();
+    // A whole run at once, before the view can have joined the bus.
+    BarWindow shown;
+    shown.bar->setRange(0, 20);
+    shown.window.show();
+    QList<double> expected;
+    for (int step = 1; step <= 20; ++step) {
+        shown.bar->setValue(step);
+        expected.append(step / 20.0);
+    }
+    shown.window.hide();
+    QTRY_VERIFY(!m_listener->Updates.isEmpty() && !m_listener->Updates.last().Visible);
+    QCOMPARE(m_listener->VisibleProgress(), expected);
+}
+
+void tst_TaskBarProgress::closingTheViewTakesTheProgressOffTheTaskBar()
+{
+    TTaskBarProgress &view = TTaskBarProgress::Instance();
+    BarWindow shown;
+    shown.window.show();
+    shown.bar->setValue(40);
+    // As the program ends: the window is still on screen.
+    view.Close();
+    QVERIFY(!view.IsOpen());
+    QTRY_VERIFY(!m_listener->Updates.isEmpty() && !m_listener->Updates.last().Visible);
+    QCOMPARE(m_listener->VisibleProgress(), QList<double>{0.4});
+}
+
+void tst_TaskBarProgress::withNoBusTheViewStaysClosedAndStartsNoThread()
+{
+    TTaskBarProgress &view = TTaskBarProgress::Instance();
+    view.Close();
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    const qsizetype threadsBefore = threadsOfTheProcess();
+    view.Open();
+    const bool opened = view.IsOpen();
+    const qsizetype threadsAfter = threadsOfTheProcess();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    QVERIFY(!opened);
+    QCOMPARE(threadsAfter, threadsBefore);
 }
 
 WAITFORM_TEST_MAIN(tst_TaskBarProgress)
