@@ -34,13 +34,13 @@ TLauncherEntrySender::~TLauncherEntrySender()
     m_thread.join();
 }
 
-void TLauncherEntrySender::Post(const Update &update)
+void TLauncherEntrySender::Post(const std::vector<Update> &updates)
 {
     {
         const std::lock_guard lock(m_mutex);
         if (m_offTheBus)
             return;
-        m_queue.push_back(update);
+        m_queue.insert(m_queue.end(), updates.begin(), updates.end());
     }
     m_wake.notify_one();
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class QDBusConnection;
 
@@ -40,7 +41,8 @@ public:
     TLauncherEntrySender(const TLauncherEntrySender &) = delete;
     TLauncherEntrySender &operator=(const TLauncherEntrySender &) = delete;
 
-    void Post(const Update &update);
+    // Queues the updates, in order, and wakes the thread.
+    void Post(const std::vector<Update> &updates);
 
 private:
     void Run();

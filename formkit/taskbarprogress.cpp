@@ -1,5 +1,4 @@
 #include "taskbarprogress.h"
-#include "launcherentrysender.h"
 #include "sessionbus.h"
 
 #include <QEvent>
@@ -75,6 +74,7 @@ void TTaskBarProgress::Close()
     if (m_sentVisible)
         HideProgress();
     m_shown = nullptr;
+    HandOver();
     m_sender.reset();
 }
 
@@ -131,11 +131,30 @@ void TTaskBarProgress::ShowProgress(double progress)
         return;
     m_sentProgress = progress;
     m_sentVisible = true;
-    m_sender->Post({progress, true});
+    Hand({progress, true});
 }
 
 void TTaskBarProgress::HideProgress()
 {
     m_sentVisible = false;
-    m_sender->Post({0, false});
+    Hand({0, false});
+}
+
+// What the task bar is to show is decided in the call that moves the bar,
+// and goes to the sender once the GUI thread is back in its event loop:
+// woken at once, the sender would take the core from the repaint that
+// follows, where the machine has no other core free.
+void TTaskBarProgress::Hand(const TLauncherEntrySender::Update &update)
+{
+    if (m_unsent.empty())
+        QTimer::singleShot(0, this, &TTaskBarProgress::HandOver);
+    m_unsent.push_back(update);
+}
+
+void TTaskBarProgress::HandOver()
+{
+    if (!m_sender || m_unsent.empty())
+        return;
+    m_sender->Post(m_unsent);
+    m_unsent.clear();
 }

@@ -1,13 +1,15 @@
 #ifndef FORMKIT_TASKBARPROGRESS_H
 #define FORMKIT_TASKBARPROGRESS_H
 
+#include "launcherentrysender.h"
+
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QProgressBar;
-class TLauncherEntrySender;
 
 // Shows how far the application's progress bar has come on the
 // application's entry in the task bar or dock, through the launcher-entry
@@ -24,9 +26,10 @@ class TLauncherEntrySender;
 //
 // Without a session bus the view stays closed, no thread is started and
 // following a bar costs nothing. With one, what the task bar is to show is
-// decided here, on the GUI thread, and handed to a sender thread that joins
-// the bus and sends the signals: the GUI thread never waits for the bus nor
-// builds a message.
+// decided here, on the GUI thread, in the call that moves the bar, and
+// handed to a sender thread that joins the bus and sends the signals once
+// the GUI thread is back in its event loop: the GUI thread never waits for
+// the bus nor builds a message.
 class TTaskBarProgress : public QObject
 {
 public:
@@ -61,8 +64,12 @@ private:
     void ShowSoon(QProgressBar *bar);
     void ShowProgress(double progress);
     void HideProgress();
+    void Hand(const TLauncherEntrySender::Update &update);
+    void HandOver();
 
     std::unique_ptr<TLauncherEntrySender> m_sender;
+    // Decided, not yet handed to the sender.
+    std::vector<TLauncherEntrySender::Update> m_unsent;
     QString m_appUri;
     // The bar on the task bar now, known by address only: it may be on its
     // way out when it is forgotten.
