@@ -1,14 +1,20 @@
 // What the task bar's progress costs: one step's update on the GUI thread
 // (the percentage, the bar's step and its repaint, as the worker has it
 // run) with the progress going out on a session bus, beside the same step
-// with no bus at all; and what finding and joining the bus costs at start.
-// The bar's step alone is where the signal is sent, before the bar's own
-// repaint; its GUI-thread processor time leaves out what the bus daemon and
-// Qt's D-Bus thread take from a busy machine meanwhile.
+// with no bus at all; and what opening the view costs at start. The bar's
+// step alone is where the update is handed to the view's sender thread,
+// before the bar's own repaint; its GUI-thread processor time leaves out
+// what the sender, Qt's D-Bus thread and the bus daemon take from a busy
+// machine meanwhile.
 //
 // The bus is a private one that the benchmark starts, so the figures do not
 // depend on the desktop it runs on: with nobody listening, and with a
 // listener that has asked for the signal, as a dock does.
+//
+// A step costs "not measurably more" with the bus when the median over the
+// pairs (a step with the bus, the same step of the no-bus round just before)
+// of their ratio is at most 1.05. Two no-bus rounds, each against the no-bus
+// round before it, show how far apart pairs with no cause at all come.
 
 #include "support/benchclock.h"
 #include "support/benchmain.h"
@@ -30,8 +36,8 @@
 #include <ctime>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -101,8 +107,11 @@ double threadCpuUs()
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
-// How the task bar stands during a round of steps.
-enum class Bus { None, NobodyListening, DockListening };
+// How the task bar stands during a round of steps. Each round with the bus
+// follows one without, which is its floor.
+enum class Round { NoBus, NobodyListening, NoBusAgain, DockListening, Count };
+
+constexpr double NotMeasurablyMore = 1.05;
 
 // A run's twenty steps as the worker's update does them, timed on the GUI thread.
 void timeRound(StepTimes &times)
@@ -127,10 +136,12 @@ void timeRound(StepTimes &times)
     }
 }
 
-void benchmark(const BenchOptions &options)
+// Times the view's opening as the application does it at start, where there
+// is no bus and where there is one; on a bus, also its whole life with
+// nothing to show, which the sender's thread spends joining and leaving it.
+void timeOpening(const BenchOptions &options, const PrivateBus &bus)
 {
     TTaskBarProgress &taskBar = TTaskBarProgress::Instance();
-
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     taskBar.Close();
     Samples lookUpUs;
@@ -142,17 +153,58 @@ void benchmark(const BenchOptions &options)
     if (taskBar.IsOpen())
         throw std::runtime_error("the task bar view found a bus where there is none");
 
-    const PrivateBus bus;
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toLocal8Bit());
-    Samples joinMs;
+    Samples openUs, lifeMs;
     for (int i = 0; i < options.Count(20, 2); ++i) {
-        taskBar.Close();
         const auto start = BenchClock::now();
         taskBar.Open();
-        joinMs.Add(Milliseconds(BenchClock::now() - start));
+        const auto opened = BenchClock::now();
+        taskBar.Close();
+        openUs.Add(Milliseconds(opened - start) * 1000);
+        lifeMs.Add(Milliseconds(BenchClock::now() - start));
     }
+    taskBar.Open();
     if (!taskBar.IsOpen())
-        throw std::runtime_error("the task bar view did not join the private bus");
+        throw std::runtime_error("the task bar view did not open on the private bus");
+
+    PrintRow({"looking for a session bus where there is none", lookUpUs, Units::Microseconds, "", std::nullopt,
+              std::nullopt});
+    PrintRow({"opening the view on a session bus, GUI thread", openUs, Units::Microseconds, "", std::nullopt,
+              std::nullopt});
+    PrintRow({"  the sender's life, bus joined and left, nothing sent", lifeMs, Units::Milliseconds, "",
+              std::nullopt, std::nullopt});
+}
+
+void printStepRows(const char *name, const Samples StepTimes::*times, const std::vector<StepTimes> &rounds,
+                   bool judged)
+{
+    const std::string figure = name;
+    const auto of = [&](Round round) -> const Samples & { return rounds[std::size_t(round)].*times; };
+    const auto row = [&](const std::string &label, Round round, Round floor) {
+        if (!judged) {
+            PrintRow({label, of(round), Units::Microseconds, "", ToFloor::Differences(of(round), of(floor)),
+                      std::nullopt});
+            return;
+        }
+        const ToFloor ratios = ToFloor::Ratios(of(round), of(floor));
+        const bool met = ratios.PerPair.Median() <= NotMeasurablyMore;
+        PrintRow({label, of(round), Units::Microseconds, "<= 1.05x floor", ratios, met});
+    };
+    row(figure + ", progress on the bus, nobody listening", Round::NobodyListening, Round::NoBus);
+    row(figure + ", progress on the bus, a dock listening", Round::DockListening, Round::NoBusAgain);
+    PrintRow({"  floor: " + figure + " with no session bus", of(Round::NoBus), Units::Microseconds, "", std::nullopt,
+              std::nullopt});
+    PrintRow({"  the floor against itself: the next no-bus round", of(Round::NoBusAgain), Units::Microseconds, "",
+              judged ? ToFloor::Ratios(of(Round::NoBusAgain), of(Round::NoBus))
+                     : ToFloor::Differences(of(Round::NoBusAgain), of(Round::NoBus)),
+              std::nullopt});
+}
+
+void benchmark(const BenchOptions &options)
+{
+    TTaskBarProgress &taskBar = TTaskBarProgress::Instance();
+    const PrivateBus bus;
+    timeOpening(options, bus);
 
     // The forms are made with the view open, so their bar is followed; in
     // the rounds without a bus the view is closed, which leaves the bar one
@@ -166,22 +218,27 @@ void benchmark(const BenchOptions &options)
     GuiWait::For(300ms); // on screen, painted once
     WaitForm->ProgressBar1->Max = 20;
     WaitForm->ProgressBar1->Step = 1;
-    StepTimes noBus, nobodyListening, listened;
-    for (int round = 0; round < options.Count(90, 3); ++round) {
-        switch (static_cast<Bus>(round % 3)) {
-        case Bus::None:
-            taskBar.Close();
-            timeRound(noBus);
-            taskBar.Open();
-            break;
-        case Bus::NobodyListening:
-            timeRound(nobodyListening);
-            break;
-        case Bus::DockListening: {
-            const Listener dock(bus.Address());
-            timeRound(listened);
-            break;
-        }
+    std::vector<StepTimes> rounds(std::size_t(Round::Count));
+    for (int turn = 0; turn < options.Count(45, 1); ++turn) {
+        for (std::size_t round = 0; round < rounds.size(); ++round) {
+            switch (static_cast<Round>(round)) {
+            case Round::NoBus:
+            case Round::NoBusAgain:
+                taskBar.Close();
+                timeRound(rounds[round]);
+                taskBar.Open();
+                break;
+            case Round::NobodyListening:
+                timeRound(rounds[round]);
+                break;
+            case Round::DockListening: {
+                const Listener dock(bus.Address());
+                timeRound(rounds[round]);
+                break;
+            }
+            case Round::Count:
+                break;
+            }
         }
     }
     WaitForm->Close();
@@ -191,21 +248,9 @@ void benchmark(const BenchOptions &options)
     WaitForm = nullptr;
     MainForm = nullptr;
 
-    for (const auto &[name, times] : {std::pair{"a step's update", &StepTimes::Update},
-                                      std::pair{"the bar's step alone", &StepTimes::StepIt},
-                                      std::pair{"the bar's step alone in GUI-thread CPU time", &StepTimes::StepItCpu}}) {
-        const std::string figure = name;
-        // Step by step against the same step of the round without a bus.
-        PrintRow({figure + ", progress on the bus, nobody listening", nobodyListening.*times, Units::Microseconds,
-                  "", ToFloor::Differences(nobodyListening.*times, noBus.*times), std::nullopt});
-        PrintRow({figure + ", progress on the bus, a dock listening", listened.*times, Units::Microseconds, "",
-                  ToFloor::Differences(listened.*times, noBus.*times), std::nullopt});
-        PrintRow({"  floor: " + figure + " with no session bus", noBus.*times, Units::Microseconds, "",
-                  std::nullopt, std::nullopt});
-    }
-    PrintRow({"looking for a session bus where there is none", lookUpUs, Units::Microseconds, "", std::nullopt,
-              std::nullopt});
-    PrintRow({"joining the session bus at start", joinMs, Units::Milliseconds, "", std::nullopt, std::nullopt});
+    printStepRows("a step's update", &StepTimes::Update, rounds, true);
+    printStepRows("the bar's step alone", &StepTimes::StepIt, rounds, false);
+    printStepRows("the bar's step alone in GUI-thread CPU time", &StepTimes::StepItCpu, rounds, false);
 }
 
 } // namespace
