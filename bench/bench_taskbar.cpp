@@ -2,7 +2,7 @@
 // (the percentage, the bar's step and its repaint, as the worker has it
 // run) with the progress going out on a session bus, beside the same step
 // with no bus at all; and what opening the view costs at start. The bar's
-// step alone is where the update is handed to the view's sender thread,
+// step alone is where the view decides what the task bar shows and queues it
 // before the bar's own repaint; its GUI-thread processor time leaves out
 // what the sender, Qt's D-Bus thread and the bus daemon take from a busy
 // machine meanwhile.
@@ -138,7 +138,7 @@ void timeRound(StepTimes &times)
 
 // Times the view's opening as the application does it at start, where there
 // is no bus and where there is one; on a bus, also its whole life with
-// nothing to show, which the sender's thread spends joining and leaving it.
+// nothing to show: the bus joined, the sender started and ended, the bus left.
 void timeOpening(const BenchOptions &options, const PrivateBus &bus)
 {
     TTaskBarProgress &taskBar = TTaskBarProgress::Instance();
@@ -169,9 +169,9 @@ void timeOpening(const BenchOptions &options, const PrivateBus &bus)
 
     PrintRow({"looking for a session bus where there is none", lookUpUs, Units::Microseconds, "", std::nullopt,
               std::nullopt});
-    PrintRow({"opening the view on a session bus, GUI thread", openUs, Units::Microseconds, "", std::nullopt,
+    PrintRow({"joining the session bus at start, GUI thread", openUs, Units::Microseconds, "", std::nullopt,
               std::nullopt});
-    PrintRow({"  the sender's life, bus joined and left, nothing sent", lifeMs, Units::Milliseconds, "",
+    PrintRow({"  the view's life, bus joined and left, nothing sent", lifeMs, Units::Milliseconds, "",
               std::nullopt, std::nullopt});
 }
 

@@ -1,15 +1,19 @@
 #include "taskbarprogress.h"
 #include "sessionbus.h"
 
+#include <QDBusConnection>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <system_error>
 
 namespace {
+
+const QString ConnectionName = QStringLiteral("formkit-taskbar");
 
 // The entry's name as the desktop knows it, with or without its suffix.
 QString desktopFileName()
@@ -52,6 +56,17 @@ TTaskBarProgress &TTaskBarProgress::Instance()
     return *instance;
 }
 
+// A process that ends through exit() (Qt's X11 plugin calls it on the GUI
+// thread when the display goes) tears Qt's D-Bus module down while the
+// sender may still be sending. Registered once the bus is joined, after
+// everything the module set up for it, the view's own handler runs before
+// the module ends: the sender sends what is left and ends while it runs.
+void TTaskBarProgress::CloseAtExit()
+{
+    static const bool registered = std::atexit([] { Instance().Close(); }) == 0;
+    static_cast<void>(registered);
+}
+
 TTaskBarProgress::~TTaskBarProgress() = default;
 
 void TTaskBarProgress::Open()
@@ -59,11 +74,18 @@ void TTaskBarProgress::Open()
     // Where there is no bus the program starts none, and goes without.
     if (m_sender || !SessionBus::Exists())
         return;
+    const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, ConnectionName);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(ConnectionName);
+        return;
+    }
+    CloseAtExit();
     m_appUri = QStringLiteral("application://") + desktopFileName();
     try {
-        m_sender = std::make_unique<TLauncherEntrySender>(m_appUri, objectPathFor(desktopFileName()));
+        m_sender = std::make_unique<TLauncherEntrySender>(bus, m_appUri, objectPathFor(desktopFileName()));
     } catch (const std::system_error &) {
         // No thread to send from: the task bar goes without, as without a bus.
+        QDBusConnection::disconnectFromBus(ConnectionName);
     }
 }
 

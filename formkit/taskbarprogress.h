@@ -25,11 +25,11 @@ class QProgressBar;
 // it back. Where several bars are on screen, the last one to move is shown.
 //
 // Without a session bus the view stays closed, no thread is started and
-// following a bar costs nothing. With one, what the task bar is to show is
-// decided here, on the GUI thread, in the call that moves the bar, and
-// handed to a sender thread that joins the bus and sends the signals once
-// the GUI thread is back in its event loop: the GUI thread never waits for
-// the bus nor builds a message.
+// following a bar costs nothing. With one, the view joins it at start; what
+// the task bar is to show is decided here, on the GUI thread, in the call
+// that moves the bar, and handed to a sender thread that sends the signals
+// once the GUI thread is back in its event loop: a step never waits for the
+// bus nor builds a message.
 class TTaskBarProgress : public QObject
 {
 public:
@@ -38,7 +38,7 @@ public:
     ~TTaskBarProgress() override;
 
     // GUI thread, once the Qt application exists: where the session has a
-    // bus, starts the sender, which joins it for the application's desktop
+    // bus, joins it and starts the sender for the application's desktop
     // entry.
     void Open();
     // Takes the progress off the task bar, then ends the sender once that
@@ -58,6 +58,8 @@ protected:
 
 private:
     TTaskBarProgress() = default;
+
+    static void CloseAtExit();
 
     void BarChanged(QProgressBar *bar);
     void BarHidden(const QObject *bar);
