@@ -10,7 +10,10 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.xpm")));
+    QIcon icon(QStringLiteral(":/icons/MAINICON.xpm"));
+    for (const int size : {16, 22, 24, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/MAINICON-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
     QWidget window;
     QFont font(QStringLiteral("IPAPGothic"));

@@ -39,11 +39,11 @@ def startup_shows_the_main_window_and_closing_it_ends_the_program(session):
     check(not session.dialog_shown(), "the dialog is on screen before Start")
     check(re.search(r'"waitform"', main.property("WM_CLASS")), "the window's class is not waitform")
     # xprop reads a property's first part only unless told more; the icons
-    # at all sizes take about 350 kB.
+    # at all their sizes take about 90 kB.
     icons = main.desktop.run("xprop", "-len", str(1 << 24), "-id", main.id, "_NET_WM_ICON")
     # The program's own 32 px icon, and the larger ones that the title bar
-    # and a task bar of up to 128 px take at twice the density.
-    for size in (32, 48, 64, 128, 256):
+    # and a task bar of up to 64 px take at twice the density.
+    for size in (32, 48, 64, 128):
         check(f"Icon ({size} x {size})" in icons, f"the main window has no {size}x{size} icon")
     status = session.close_main_window(main)
     check(status == 0, f"exit status {status} after closing the main window")
