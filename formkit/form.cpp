@@ -255,12 +255,7 @@ TFormWindow &TForm::Window()
 
 std::optional<QMargins> TForm::KnownFrame() const
 {
-    if (auto frame = Window().AnnouncedFrame())
-        return frame;
-    const QWindow *window = Widget()->windowHandle();
-    if (Widget()->isVisible() && window && !window->frameMargins().isNull())
-        return window->frameMargins();
-    return std::nullopt;
+    return Window().Frame();
 }
 
 QMargins TForm::FrameMargins() const

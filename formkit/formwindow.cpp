@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -38,13 +39,14 @@ QAccessibleInterface *formAccessible(const QString &, QObject *object)
     return window ? new TFormAccessible(window) : nullptr;
 }
 
-// The X server's connection and the two atoms of the frame's announcement,
-// or nothing on a platform other than X11.
+// The X server's connection and the atoms of the frame's announcement, or
+// nothing on a platform other than X11.
 struct X11Frame
 {
     xcb_connection_t *connection = nullptr;
     xcb_atom_t request = XCB_ATOM_NONE; // a client message to the window manager
     xcb_atom_t extents = XCB_ATOM_NONE; // the window's property: left, right, top, bottom
+    xcb_atom_t supported = XCB_ATOM_NONE; // the root's list of what the window manager does
 };
 
 template <typename Reply>
@@ -67,8 +69,33 @@ const X11Frame *x11Frame()
         frame.connection = x11->connection();
         frame.request = internAtom(frame.connection, "_NET_REQUEST_FRAME_EXTENTS");
         frame.extents = internAtom(frame.connection, "_NET_FRAME_EXTENTS");
+        frame.supported = internAtom(frame.connection, "_NET_SUPPORTED");
     }
     return &frame;
+}
+
+xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
+{
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+    return geometry ? geometry->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// Whether the window manager of the window's screen says that it announces
+// the frames it draws.
+bool announcesFrames(const X11Frame &x11, xcb_window_t window)
+{
+    const xcb_window_t root = rootOf(x11.connection, window);
+    if (root == XCB_WINDOW_NONE || x11.supported == XCB_ATOM_NONE || x11.extents == XCB_ATOM_NONE)
+        return false;
+    const auto cookie = xcb_get_property(x11.connection, false, root, x11.supported, XCB_ATOM_ATOM, 0, 1024);
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(x11.connection, cookie, nullptr),
+                                                   &std::free);
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    return std::find(atoms, atoms + count, x11.extents) != atoms + count;
 }
 
 } // namespace
@@ -104,16 +131,15 @@ void TFormWindow::RequestFrameExtents()
     if (!x11 || x11->request == XCB_ATOM_NONE)
         return;
     const auto window = static_cast<xcb_window_t>(winId());
-    const XcbReply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(x11->connection, xcb_get_geometry(x11->connection, window), nullptr), &std::free);
-    if (!geometry)
+    const xcb_window_t root = rootOf(x11->connection, window);
+    if (root == XCB_WINDOW_NONE)
         return;
     xcb_client_message_event_t request {};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = window;
     request.type = x11->request;
-    xcb_send_event(x11->connection, false, geometry->root,
+    xcb_send_event(x11->connection, false, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&request));
     xcb_flush(x11->connection);
@@ -135,6 +161,25 @@ std::optional<QMargins> TFormWindow::AnnouncedFrame() const
     const auto *extents = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
     const auto scaled = [ratio](quint32 pixels) { return qRound(qreal(pixels) / ratio); };
     return QMargins(scaled(extents[0]), scaled(extents[2]), scaled(extents[1]), scaled(extents[3]));
+}
+
+std::optional<QMargins> TFormWindow::Frame() const
+{
+    if (auto frame = AnnouncedFrame())
+        return frame;
+    const QWindow *window = windowHandle();
+    if (!isVisible() || !window)
+        return std::nullopt;
+    // Qt measures the frame from the windows around ours, and gets it wrong
+    // while the window manager is still framing the window (kwin puts it in
+    // a frame of 1x1 first, which measures as sides of minus the window's
+    // size). Where the window manager announces its frames, only that counts.
+    if (const X11Frame *x11 = x11Frame(); x11 && announcesFrames(*x11, static_cast<xcb_window_t>(winId())))
+        return std::nullopt;
+    const QMargins measured = window->frameMargins();
+    const bool framed = !measured.isNull() && measured.left() >= 0 && measured.top() >= 0
+                        && measured.right() >= 0 && measured.bottom() >= 0;
+    return framed ? std::optional(measured) : std::nullopt;
 }
 
 bool TFormWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
@@ -174,13 +219,9 @@ void TFormWindow::keyPressEvent(QKeyEvent *event)
 
 void TFormWindow::CheckFrame()
 {
-    if (!isVisible() || !windowHandle())
+    if (!isVisible())
         return;
-    // Where the window manager announces nothing, Qt measures the frame
-    // from the windows around ours, which is nothing until it has one.
-    std::optional<QMargins> frame = AnnouncedFrame();
-    if (!frame && !windowHandle()->frameMargins().isNull())
-        frame = windowHandle()->frameMargins();
+    const std::optional<QMargins> frame = Frame();
     if (!frame || frame == m_frame)
         return;
     m_frame = frame;

@@ -25,10 +25,10 @@ public:
     // window, so that its answer is there when the window is first shown.
     void RequestFrameExtents();
 
-    // The frame the window manager has announced for the window, on screen
-    // or not; none where it has said nothing (yet), or where the platform
-    // has no such thing.
-    std::optional<QMargins> AnnouncedFrame() const;
+    // The frame around the window: the one the window manager has announced,
+    // on screen or not, or where it announces none, the one Qt measures
+    // around the window on screen. None while neither is known.
+    std::optional<QMargins> Frame() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -37,6 +37,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The frame the window manager has announced for the window; none where
+    // it has said nothing (yet), or where the platform has no such thing.
+    std::optional<QMargins> AnnouncedFrame() const;
     void CheckFrame();
 
     TForm &m_form;

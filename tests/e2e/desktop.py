@@ -504,11 +504,9 @@ def fixture_main(arguments):
 # Not yet in the build's tests, each for an open fault; run by hand with
 # --window-manager NAME:
 # - mutter: a dialog that the user moved reopens elsewhere;
-# - kwin: now and then the dialog first opens with its corner at the main
-#   window's centre, placed before its size counted;
 # - fluxbox: now and then Space on the focused main window does not press
 #   Start.
-NOT_IN_THE_BUILD = {"mutter", "kwin", "fluxbox"}
+NOT_IN_THE_BUILD = {"mutter", "fluxbox"}
 
 
 if __name__ == "__main__":
