@@ -126,12 +126,17 @@ class Window:
                  re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info, re.M)}
         return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
 
+    def extents(self):
+        """The frame's sides as the window manager announces them: left,
+        right, top, bottom."""
+        extents = self.desktop.run("xprop", "-id", self.id, "_NET_FRAME_EXTENTS")
+        numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
+        return tuple(numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+
     def frame(self):
         """The window's outer rectangle, frame included."""
         x, y, width, height = self.geometry()
-        extents = self.desktop.run("xprop", "-id", self.id, "_NET_FRAME_EXTENTS")
-        numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
-        left, right, top, bottom = numbers if len(numbers) == 4 else (0, 0, 0, 0)
+        left, right, top, bottom = self.extents()
         return (x - left, y - top, width + left + right, height + top + bottom)
 
     def click(self, x, y):

@@ -21,21 +21,59 @@ def centre(rectangle):
     return (x + width / 2, y + height / 2)
 
 
-def wait_until_centred(dialog, main):
-    # The frame around the dialog is known only once it is on screen, and
-    # the program corrects the dialog's place when it is.
-    def centred():
-        (dx, dy), (mx, my) = centre(dialog.frame()), centre(main.frame())
-        return abs(dx - mx) <= 5 and abs(dy - my) <= 5
+# How long a window's place must stay as it is to count as settled.
+SETTLED_AFTER = 0.5
+
+# The main window's outer rectangle, frame included, as its layout gives it.
+MAIN_OUTER = (199, 160, 461, 299)
+
+
+def main_window_in_place(session):
+    """The main window, once it is framed where its layout puts it. Where
+    the window manager announces the frame only as it frames the window
+    (kwin), the program fits the window to it just after the map, and kwin
+    shows a window for a moment in the corner of the screen before it
+    moves it: a user does not click a window that is still moving."""
+    main = session.main_window()
+
+    def in_place():
+        return all(abs(a - b) <= 1 for a, b in zip(main.frame(), MAIN_OUTER))
     try:
-        poll("the dialog centred over the main window", centred)
+        poll("the main window framed in place", in_place)
+    except desktop.Failure:
+        raise desktop.Failure(f"the main window's outer rectangle is {main.frame()}, not {MAIN_OUTER}") from None
+    return main
+
+
+def wait_until_centred(dialog, main):
+    """Watches the dialog's place from outside from about its map on until
+    it settles: centred over the main window, both with their frames,
+    within a pixel. On the way the program may correct the place once, where
+    the window manager announced the dialog's frame only as it framed it,
+    but by no more than that frame is wide: a user sees no jump."""
+    places = []  # each place seen, and when it was first seen
+
+    def settled():
+        place = dialog.frame()
+        if not places or places[-1][0] != place:
+            places.append((place, time.monotonic()))
+        (dx, dy), (mx, my) = centre(place), centre(main.frame())
+        return abs(dx - mx) <= 1 and abs(dy - my) <= 1 and time.monotonic() - places[-1][1] >= SETTLED_AFTER
+    try:
+        poll("the dialog centred over the main window", settled, interval=0.02)
     except desktop.Failure:
         raise desktop.Failure(f"the dialog is not centred over the main window: {dialog.frame()} over "
-                              f"{main.frame()}") from None
+                              f"{main.frame()}, after {[place for place, _ in places]}") from None
+    seen = [place for place, _ in places]
+    check(len(seen) <= 2, f"the dialog moved more than once after it was shown: {seen}")
+    if len(seen) == 2:
+        (x0, y0, _, _), (x1, y1, _, _) = seen
+        jump = max(abs(x1 - x0), abs(y1 - y0))
+        check(jump <= max(dialog.extents()), f"the dialog jumped by {jump} px after it was shown: {seen}")
 
 
 def startup_shows_the_main_window_and_closing_it_ends_the_program(session):
-    main = session.main_window()
+    main = main_window_in_place(session)
     check(not session.dialog_shown(), "the dialog is on screen before Start")
     check(re.search(r'"waitform"', main.property("WM_CLASS")), "the window's class is not waitform")
     # xprop reads a property's first part only unless told more; the icons
@@ -50,15 +88,15 @@ def startup_shows_the_main_window_and_closing_it_ends_the_program(session):
 
 
 def a_run_closes_the_dialog_by_itself_and_start_works_again(session):
-    main = session.main_window()
+    main = main_window_in_place(session)
     session.click_start(main)
     dialog = session.dialog()
     shown = time.monotonic()
+    wait_until_centred(dialog, main)
+    placed = dialog.frame()
     check("_NET_WM_WINDOW_TYPE_DIALOG" in dialog.property("_NET_WM_WINDOW_TYPE"), "the dialog is not a dialog")
     transient_for = re.findall(r"0x[0-9a-f]+", dialog.property("WM_TRANSIENT_FOR"))
     check([int(w, 16) for w in transient_for] == [int(main.id)], "the dialog does not belong to the main window")
-    wait_until_centred(dialog, main)
-    placed = dialog.frame()
 
     poll("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
     lasted = time.monotonic() - shown
@@ -74,7 +112,7 @@ def a_run_closes_the_dialog_by_itself_and_start_works_again(session):
 
 
 def cancel_hides_the_dialog_at_once_and_gives_the_main_window_back(session):
-    main = session.main_window()
+    main = main_window_in_place(session)
     session.click_start(main)
     session.click_cancel(session.dialog())
     poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
@@ -84,7 +122,7 @@ def cancel_hides_the_dialog_at_once_and_gives_the_main_window_back(session):
 
 
 def the_dialogs_close_box_works_as_cancel(session):
-    main = session.main_window()
+    main = main_window_in_place(session)
     session.click_start(main)
     session.dialog().close()
     poll("the dialog hiding on its close box", lambda: not session.dialog_shown())
@@ -94,7 +132,7 @@ def the_dialogs_close_box_works_as_cancel(session):
 
 
 def the_main_window_cannot_be_closed_during_a_run(session):
-    main = session.main_window()
+    main = main_window_in_place(session)
     session.click_start(main)
     dialog = session.dialog()
     main.close()
@@ -107,7 +145,7 @@ def the_main_window_cannot_be_closed_during_a_run(session):
 
 
 def the_keyboard_alone_starts_cancels_and_quits(session):
-    main = session.main_window()
+    main = main_window_in_place(session)
     main.focus()
     session.desktop.key("Escape")  # a main window is not dismissed
     stays("the program ends or opens the dialog on Escape in the main window",
@@ -144,18 +182,11 @@ def the_keyboard_alone_starts_cancels_and_quits(session):
 
 
 def the_windows_carry_their_titles_and_their_designed_sizes(session):
-    main = session.main_window()
+    # The main window's design gives its outer rectangle, the window
+    # manager's frame included.
+    main = main_window_in_place(session)
     check(session.desktop.run("xdotool", "getwindowname", main.id).strip() == "MainForm",
           "the main window's title is not MainForm")
-    # The main window's design gives its outer rectangle, the window
-    # manager's frame included; the frame is known once it is on screen.
-    def outer_as_designed():
-        x, y, width, height = main.frame()
-        return all(abs(a - b) <= 1 for a, b in zip((x, y, width, height), (199, 160, 461, 299)))
-    try:
-        poll("the main window at 199,160 with an outer size of 461x299", outer_as_designed)
-    except desktop.Failure:
-        raise desktop.Failure(f"the main window's outer rectangle is {main.frame()}, not 199,160 461x299") from None
 
     session.click_start(main)
     dialog = session.dialog()
@@ -199,7 +230,7 @@ def bar_steps_on_screen(session, dialog, path, scale=1):
 
 
 def the_bar_on_screen_fills_by_one_twentieth_per_step(session):
-    main = session.main_window()
+    main = main_window_in_place(session)
     session.click_start(main)
     clicked = time.monotonic()
     dialog = session.dialog()
@@ -220,7 +251,7 @@ def the_bar_on_screen_fills_by_one_twentieth_per_step(session):
 
 
 def the_dialog_reopens_where_the_user_moved_it(session):
-    main = session.main_window()
+    main = main_window_in_place(session)
     session.click_start(main)
     dialog = session.dialog()
     wait_until_centred(dialog, main)
@@ -250,7 +281,7 @@ def the_dialog_reopens_where_the_user_moved_it(session):
 
 
 def the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
-    main = session.main_window()
+    main = main_window_in_place(session)
     entry = taskbar.app_uri_of(session.program.path)
     with taskbar.Monitor(session.desktop.processes, session.desktop.env,
                          os.path.join(session.desktop.scratch, "dbus-monitor.log")) as monitor:
