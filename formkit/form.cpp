@@ -198,13 +198,15 @@ void TForm::SetVisible(bool visible)
             m_placementPending = true;
         } else if (m_leftAt) {
             Widget()->setGeometry(QRect(*m_leftAt, Widget()->size()));
+            Window().PlaceHidden(*m_leftAt);
         }
         m_shownBefore = true;
     }
     if (!visible && Widget()->isVisible()) {
         m_placementPending = false; // from now on the form stays where it is left
         // Some window managers (metacity, mutter) leave a hidden window where
-        // its frame was, and would show it there again, one title bar higher.
+        // its frame was, and would show it there again, one title bar higher:
+        // the form puts it back itself.
         m_leftAt = Widget()->geometry().topLeft();
     }
     TWinControl::SetVisible(visible);

@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -142,6 +143,19 @@ void TFormWindow::RequestFrameExtents()
     xcb_send_event(x11->connection, false, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&request));
+    xcb_flush(x11->connection);
+}
+
+void TFormWindow::PlaceHidden(const QPoint &position)
+{
+    const X11Frame *x11 = x11Frame();
+    if (!x11 || isVisible() || !testAttribute(Qt::WA_WState_Created))
+        return;
+    // The X server counts the screen's pixels, Qt those of the design.
+    const qreal ratio = windowHandle() ? windowHandle()->devicePixelRatio() : 1.0;
+    const std::array<int32_t, 2> place {qRound(position.x() * ratio), qRound(position.y() * ratio)};
+    xcb_configure_window(x11->connection, static_cast<xcb_window_t>(winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
     xcb_flush(x11->connection);
 }
 

@@ -25,6 +25,13 @@ public:
     // window, so that its answer is there when the window is first shown.
     void RequestFrameExtents();
 
+    // Tells the X server where the hidden window goes when it is next shown,
+    // its inside's top left corner at position. Qt tells it only where its
+    // own idea of the window's place changes, and some window managers
+    // (metacity, mutter) move a window that they stop framing to where its
+    // frame was.
+    void PlaceHidden(const QPoint &position);
+
     // The frame around the window: the one the window manager has announced,
     // on screen or not, or where it announces none, the one Qt measures
     // around the window on screen. None while neither is known.

@@ -508,10 +508,9 @@ def fixture_main(arguments):
 
 # Not yet in the build's tests, each for an open fault; run by hand with
 # --window-manager NAME:
-# - mutter: a dialog that the user moved reopens elsewhere;
 # - fluxbox: now and then Space on the focused main window does not press
 #   Start.
-NOT_IN_THE_BUILD = {"mutter", "fluxbox"}
+NOT_IN_THE_BUILD = {"fluxbox"}
 
 
 if __name__ == "__main__":
