@@ -45,6 +45,15 @@ WINDOW_MANAGERS = {
     "fluxbox": ["fluxbox"],
 }
 
+# Settings files that a window manager finds under the home folder, where
+# its defaults do not fit a test's desktop. fluxbox sets a wallpaper, and
+# where that fails (no setter installed, or one too slow on a busy machine)
+# it says so in a message window that takes the keyboard focus from
+# whatever had it, at any moment after it starts.
+WINDOW_MANAGER_SETTINGS = {
+    "fluxbox": {".fluxbox/overlay": "background: unset\n"},
+}
+
 
 class Failure(AssertionError):
     pass
@@ -148,6 +157,11 @@ class Window:
 
     def focus(self):
         self.desktop.run("xdotool", "windowactivate", self.id, check=False)
+        self.wait_for_focus()
+
+    def wait_for_focus(self):
+        """Waits for the window to have the keyboard focus, as a user sees
+        it before typing on."""
         poll(f"the keyboard focus on window {self.id}", lambda: self.desktop.focused_window() == self.id)
 
     def close(self):
@@ -201,6 +215,11 @@ class Desktop:
         # (fluxbox, icewm); theirs is the test's own.
         self.wm_env = dict(self.env, HOME=os.path.join(scratch, "home"))
         os.makedirs(self.wm_env["HOME"])
+        for name, text in WINDOW_MANAGER_SETTINGS.get(window_manager, {}).items():
+            path = os.path.join(self.wm_env["HOME"], name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as settings:
+                settings.write(text)
         self._server = None
         self._window_manager = None
 
@@ -506,15 +525,8 @@ def fixture_main(arguments):
                                desktop.stop, ("xvfb.log", "wm.log"), desktop.screenshot))
 
 
-# Not yet in the build's tests, each for an open fault; run by hand with
-# --window-manager NAME:
-# - fluxbox: now and then Space on the focused main window does not press
-#   Start.
-NOT_IN_THE_BUILD = {"fluxbox"}
-
-
 if __name__ == "__main__":
     if sys.argv[1:] == ["--window-managers"]:
-        print("\n".join(wm for wm in WINDOW_MANAGERS if wm not in NOT_IN_THE_BUILD))
+        print("\n".join(WINDOW_MANAGERS))
     else:
         fixture_main(sys.argv[1:])

@@ -150,8 +150,10 @@ def the_keyboard_alone_starts_cancels_and_quits(session):
     session.desktop.key("Escape")  # a main window is not dismissed
     stays("the program ends or opens the dialog on Escape in the main window",
           lambda: session.program.running() and not session.dialog_shown(), duration=1)
+    # A dialog opened from the keyboard takes the keyboard over by itself,
+    # once the window manager has it on screen: the user goes on typing.
     session.desktop.key("space")
-    session.dialog().focus()
+    session.dialog().wait_for_focus()
     session.desktop.key("Return")  # Cancel has the dialog's focus
     poll("the dialog hiding on Return", lambda: not session.dialog_shown())
 
@@ -164,12 +166,17 @@ def the_keyboard_alone_starts_cancels_and_quits(session):
         check(session.program.running(), "the program ended on Escape in the main window")
         return desktop.poll_briefly(session.dialog_shown, 3)
     poll("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
-    session.dialog().focus()
+    session.dialog().wait_for_focus()
+    session.desktop.key("space")  # Space again, on Cancel
+    poll("the dialog hiding on Space", lambda: not session.dialog_shown())
+
+    poll("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
+    session.dialog().wait_for_focus()
     session.desktop.key("Escape")  # as Cancel
     poll("the dialog hiding on Escape", lambda: not session.dialog_shown())
 
     poll("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
-    session.dialog().focus()
+    session.dialog().wait_for_focus()
     session.desktop.key("alt+F4")  # the close box, from the keyboard
     poll("the dialog hiding on Alt+F4", lambda: not session.dialog_shown())
 
