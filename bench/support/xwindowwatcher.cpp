@@ -219,6 +219,22 @@ void XWindowWatcher::Follow(xcb_window_t window, BenchClock::time_point at)
     // one was listening for: start from where the window stands now.
     const auto tree = Reply<xcb_query_tree_reply_t>(
         xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+    // Come to that late, a window manager's frame already holds the client
+    // it was made for, and may be mapped: it is that client's frame, never a
+    // window shown of its own, whatever the reparenting's notice says later.
+    if (tree) {
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            if (children[i] != window && m_clients.count(children[i])) {
+                const xcb_window_t framed = children[i];
+                SetFrame(framed, window); // forgets the frame as a client
+                Client &inside = m_clients[framed];
+                inside.FrameMapped = IsMapped(window);
+                Update(framed, inside, at);
+                return;
+            }
+        }
+    }
     if (tree && tree->parent != m_root) {
         SetFrame(window, tree->parent);
         client.FrameMapped = IsMapped(tree->parent);
