@@ -264,7 +264,12 @@ QMargins TForm::FrameMargins() const
 {
     if (const auto frame = KnownFrame())
         return *frame;
-    // Not known yet: the best guess is the frame of a form that has one.
+    return GuessedFrame();
+}
+
+// Not known yet: the best guess is the frame of a form that has one.
+QMargins TForm::GuessedFrame() const
+{
     const TForm *main = MainFormOfApplication();
     if (main && main != this) {
         if (const auto frame = main->KnownFrame())
@@ -291,7 +296,10 @@ void TForm::FitClientToOuterBounds()
 {
     if (!m_outerPos && m_outerSize.isNull())
         return;
-    const QMargins frame = FrameMargins();
+    // Read once: the window manager's answer may arrive between two reads,
+    // and the outer bounds must not be dropped unless applied with it.
+    const std::optional<QMargins> known = KnownFrame();
+    const QMargins frame = known ? *known : GuessedFrame();
     QSize size = Widget()->size();
     if (m_outerSize.width() > 0)
         size.setWidth(m_outerSize.width() - frame.left() - frame.right());
@@ -306,7 +314,7 @@ void TForm::FitClientToOuterBounds()
     }
     // From here on the frame is the window manager's business: a later
     // change of it (another theme, a frame dropped) leaves the window as it is.
-    if (KnownFrame()) {
+    if (known) {
         m_outerPos.reset();
         m_outerSize = {};
     }

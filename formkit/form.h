@@ -76,6 +76,7 @@ private:
     std::optional<QMargins> KnownFrame() const;
     // The known frame, or the best guess at it.
     QMargins FrameMargins() const;
+    QMargins GuessedFrame() const;
     void ResizeClient(const QSize &size);
     void FitClientToOuterBounds();
     void PlaceOverMainForm();
