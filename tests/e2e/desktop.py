@@ -266,6 +266,24 @@ class Desktop:
         except Failure:
             return False
 
+    def describe(self):
+        """Every window on the display, with its place and state and the
+        properties of the top-level ones that the window manager acts on."""
+        lines = ["windows:", self.run("xwininfo", "-root", "-tree", check=False)]
+        for line in lines[1].splitlines():
+            if '"MainForm"' in line or '"WaitForm"' in line:
+                window = line.split()[0]
+                lines.append(f"{line.strip()}:")
+                lines.append(self.run("xwininfo", "-id", window, "-stats", check=False))
+                lines.append(self.run("xprop", "-id", window, check=False))
+        return "\n".join(lines)
+
+    def window_manager_pid(self):
+        """The process that the window manager was started as, while it
+        runs, else None."""
+        process = self._window_manager
+        return process.pid if process and process.poll() is None else None
+
     def stop(self):
         for process in (self._window_manager, self._server):
             if process:
@@ -334,6 +352,10 @@ class Program:
     def running(self):
         return self._process.poll() is None
 
+    def pid(self):
+        """The program's process id while it runs, else None."""
+        return self._process.pid if self._process and self.running() else None
+
     def exit_status(self, timeout=PROMPT_TIMEOUT):
         try:
             return self._process.wait(timeout)
@@ -399,19 +421,42 @@ def poll_briefly(probe, duration=1.0):
     return probe()
 
 
-def run_and_tear_down(name, scratch, artifacts, processes, body, stop, logs, screenshot=None, program=None):
+def print_stacks(what, pid):
+    """Where each thread of a process that is still running stands: a test
+    that waited in vain shows whether the program or the window manager was
+    stuck, and where."""
+    if not pid or not shutil.which("gdb"):
+        return
+    try:
+        result = subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-ex", "thread apply all bt"],
+                                capture_output=True, text=True, timeout=120)
+        print(f"{what}, pid {pid}, its threads:\n{result.stdout}")
+    except (OSError, subprocess.TimeoutExpired) as error:
+        print(f"no stacks of the {what}: {error}")
+
+
+def run_and_tear_down(name, scratch, artifacts, processes, body, stop, logs, screenshot=None, program=None,
+                      running=lambda: (), describe=None):
     """Runs body, then stop, and returns the test's exit status. A test fails
     when body raises or leaves a process behind in the sessions of those
     that processes started; a failing one leaves its traceback, a picture of
-    the screen if screenshot takes one, and the logs of scratch named in
-    logs in artifacts, each under the test's name. The scratch folder goes
-    either way."""
+    the screen if screenshot takes one, the stacks of the processes that
+    running names (what, pid), what describe tells of the desktop and the logs of scratch named in logs in
+    artifacts, each under the test's name. The scratch folder goes either
+    way."""
     failed = False
     try:
         body()
     except Exception:
         failed = True
         traceback.print_exc()
+        for what, pid in running():
+            print_stacks(what, pid)
+        if describe:
+            try:
+                print(describe())
+            except Exception as error:
+                print(f"no description of the desktop: {error}")
         if screenshot:
             os.makedirs(artifacts, exist_ok=True)
             shot = os.path.join(artifacts, name + ".png")
@@ -474,8 +519,11 @@ def main(scenarios, program_env=None, screen="1024x768x24"):
     def stop():
         program.stop()
         desktop.stop()
+    def running():
+        return (("program", program.pid()), ("window manager", desktop.window_manager_pid()))
     sys.exit(run_and_tear_down(name, scratch, args.artifacts, processes, body, stop,
-                               ("program.log", "xvfb.log", "wm.log"), desktop.screenshot, program))
+                               ("program.log", "xvfb.log", "wm.log"), desktop.screenshot, program, running,
+                               desktop.describe))
 
 
 # What a desktop gives the programs on it, for a test that starts them
