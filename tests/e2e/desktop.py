@@ -439,11 +439,11 @@ def run_and_tear_down(name, scratch, artifacts, processes, body, stop, logs, scr
                       running=lambda: (), describe=None):
     """Runs body, then stop, and returns the test's exit status. A test fails
     when body raises or leaves a process behind in the sessions of those
-    that processes started; a failing one leaves its traceback, a picture of
-    the screen if screenshot takes one, the stacks of the processes that
-    running names (what, pid), what describe tells of the desktop and the logs of scratch named in logs in
-    artifacts, each under the test's name. The scratch folder goes either
-    way."""
+    that processes started; a failing one leaves its traceback, the stacks
+    of the processes that running names (what, pid), what describe tells of
+    the desktop, a picture of the screen if screenshot takes one, and the
+    logs of scratch named in logs in artifacts, each under the test's name.
+    The scratch folder goes either way."""
     failed = False
     try:
         body()
