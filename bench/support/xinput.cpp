@@ -50,15 +50,6 @@ void XInput::MoveTo(xcb_window_t window, int x, int y)
     Send(XCB_MOTION_NOTIFY, 0, onScreen->dst_x, onScreen->dst_y);
 }
 
-std::optional<std::pair<int, int>> XInput::PlaceOf(xcb_window_t window) const
-{
-    const std::unique_ptr<xcb_translate_coordinates_reply_t, FreeReply> onScreen(xcb_translate_coordinates_reply(
-        m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
-    if (!onScreen)
-        return std::nullopt;
-    return std::pair<int, int>(onScreen->dst_x, onScreen->dst_y);
-}
-
 void XInput::PressButton()
 {
     Send(XCB_BUTTON_PRESS, LeftButton);

@@ -6,8 +6,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <optional>
-#include <utility>
 
 // The benchmark's hands: pointer and key input sent through the X server's
 // test extension, so that a click travels the way a user's does, through
@@ -26,8 +24,6 @@ public:
     // Moves the pointer to a point given in a window's own coordinates, at
     // the place the server has that window now: where the user sees it.
     void MoveTo(xcb_window_t window, int x, int y);
-    // Where the window's top left corner is on the screen now, if it is there.
-    std::optional<std::pair<int, int>> PlaceOf(xcb_window_t window) const;
     void PressButton();
     // Returns the moment the release left for the server: a push button acts
     // on it.
