@@ -17,6 +17,7 @@ with a bound generous enough for a sanitizer build on a busy machine.
 import argparse
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -33,9 +34,15 @@ PROMPT_TIMEOUT = 15
 
 # The window managers a desktop can have, each started as on a desktop of
 # its own, on the session bus of the test. The frames they draw differ, and
-# so does what they do with a window's requested place.
+# so does what they do with a window's requested place. "{ready}" stands for
+# a command that the window manager runs once it has started, where it offers
+# one: the desktop is up only after that.
 WINDOW_MANAGERS = {
-    "openbox": ["openbox", "--sm-disable"],
+    # What reaches openbox while it starts up waits in a queue of its own
+    # until something more arrives: a window mapped in that moment stays
+    # unmanaged and unseen. A desktop session starts its programs after the
+    # window manager has started, and so does the test.
+    "openbox": ["openbox", "--sm-disable", "--startup", "{ready}"],
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
     "metacity": ["metacity", "--replace"],
     "mutter": ["mutter", "--x11", "--replace"],
@@ -253,13 +260,21 @@ class Desktop:
         if "DBUS_SESSION_BUS_ADDRESS" in self.env:
             self.run("dbus-update-activation-environment", "DISPLAY=" + self.env["DISPLAY"], check=False)
         self.wm_env["DISPLAY"] = self.env["DISPLAY"]
+        started = os.path.join(self.scratch, "wm-started")
+        if os.path.exists(started):
+            os.remove(started)
+        command = WINDOW_MANAGERS[self.window_manager]
+        announces = "{ready}" in command
+        command = [part.replace("{ready}", "touch " + shlex.quote(started)) for part in command]
         with open(os.path.join(self.scratch, "wm.log"), "a") as log:
-            self._window_manager = self.processes.start(WINDOW_MANAGERS[self.window_manager], env=self.wm_env,
+            self._window_manager = self.processes.start(command, env=self.wm_env,
                                                         stdout=log, stderr=log)
 
         def ready():
             if self._window_manager.poll() is not None or self._server.poll() is not None:
                 return "gone"
+            if announces:
+                return os.path.exists(started)
             return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
         try:
             return poll("the window manager", ready, STARTUP_TIMEOUT) is True
