@@ -264,13 +264,20 @@ def the_dialog_reopens_where_the_user_moved_it(session):
     wait_until_centred(dialog, main)
 
     # Moved by the user, through the window manager, far from the centre.
+    # The window asks for static gravity, as Qt's windows do: some window
+    # managers put its inside at the place asked for (kwin), others its
+    # frame's corner (openbox).
     session.desktop.run("xdotool", "windowmove", dialog.id, "40", "480")
     readings = []
 
     def settled():
-        readings.append(dialog.frame())
-        x, y = readings[-1][:2]
-        return len(readings) >= 2 and readings[-1] == readings[-2] and abs(x - 40) <= 10 and abs(y - 480) <= 40
+        # The run closes the dialog by itself after 10 s; what is read after
+        # that is no longer the place it was moved to.
+        check(session.dialog_shown(), "the run ended before the dialog was seen where it was moved to")
+        inside, outer = dialog.geometry(), dialog.frame()
+        readings.append(outer)
+        near = any(abs(x - 40) <= 2 and abs(y - 480) <= 2 for x, y in (inside[:2], outer[:2]))
+        return len(readings) >= 2 and readings[-1] == readings[-2] and near
     poll("the dialog at the place it was moved to", settled)
     moved = readings[-1]
 
