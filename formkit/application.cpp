@@ -37,8 +37,9 @@ const QString IconSizesFolder = QStringLiteral(":/icons");
 const QString IconSizesPrefix = QStringLiteral("MAINICON-");
 const QString IconSizesSuffix = QStringLiteral(".png");
 
-// Long enough for a worker to notice the end between two of its steps.
-// (A step's pause ends at once when the dialog goes, or Terminated is set.)
+// Long enough for a worker to notice the end between two of its steps: a
+// pause that waits on its thread's stop token ends at once when the thread
+// is told to terminate, and one that watches a form ends when it is hidden.
 constexpr std::chrono::seconds ThreadShutdownTimeout{2};
 
 // The signals that end a desktop session's programs and a terminal's.
@@ -101,7 +102,7 @@ void AnswerCommandLine(int argc, char **argv)
 TApplication::TApplication(int &argc, char **argv)
     : TComponent(nullptr), MainForm([this] { return m_mainForm; }),
       Title([this] { return m_title; }, [this](const QString &title) { m_title = title; }), m_argc(argc),
-      m_argv(argv)
+      m_argv(argv), m_taskBarProgress(std::make_unique<TTaskBarProgress>())
 {
     Application = this;
 }
@@ -118,7 +119,7 @@ TApplication::~TApplication()
         return;
     }
     DestroyComponents();
-    TTaskBarProgress::Instance().Close();
+    m_taskBarProgress.reset();
     m_synchronizerTarget.reset();
     m_app.reset();
     Application = nullptr;
@@ -158,11 +159,14 @@ void TApplication::AbandonToRunningThreads()
         std::vector<TComponent *> Forms;
         QApplication *App = nullptr;
         QObject *SynchronizerTarget = nullptr;
+        TTaskBarProgress *TaskBarProgress = nullptr;
     };
     static Abandoned *const abandoned = new Abandoned;
     abandoned->Forms = ReleaseComponents();
     abandoned->App = m_app.release();
     abandoned->SynchronizerTarget = m_synchronizerTarget.release();
+    // Left open: the process's end closes it.
+    abandoned->TaskBarProgress = m_taskBarProgress.release();
     Application = nullptr;
 }
 
@@ -184,7 +188,7 @@ void TApplication::Initialize()
     QApplication::setWindowIcon(ApplicationIcon());
     m_synchronizerTarget = std::make_unique<QObject>();
     TSynchronizer::Instance().Open(m_synchronizerTarget.get());
-    TTaskBarProgress::Instance().Open();
+    m_taskBarProgress->Open();
     InstallExceptionSink([this](std::exception_ptr error) { HandleException(error); });
     InstallSignalHandlers();
 }
@@ -230,11 +234,6 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
     } catch (...) {
         // Not even the error box could be shown; the event loop goes on.
     }
-}
-
-void TApplication::RunGuarded(const std::function<void()> &handler) noexcept
-{
-    ::RunGuarded(handler);
 }
 
 // A signal handler may do next to nothing, so it only writes to a socket; the

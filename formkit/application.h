@@ -16,6 +16,7 @@
 class QApplication;
 class QObject;
 class QSocketNotifier;
+class TTaskBarProgress;
 
 // The program's application object: it owns the forms, runs the event loop
 // and shows the errors that reach it.
@@ -55,9 +56,9 @@ public:
     // Shows whatever was thrown as the error box does.
     void HandleException(std::exception_ptr error) noexcept;
 
-    // Runs an event handler at the edge of Qt's event loop, which no
-    // exception may cross: what it throws goes to the error box.
-    void RunGuarded(const std::function<void()> &handler) noexcept;
+    // The task bar's view of the forms' progress, attached from Initialize
+    // where the session has a bus.
+    TTaskBarProgress &TaskBarProgress() const { return *m_taskBarProgress; }
 
     TReadProperty<TForm *> MainForm;
     TProperty<QString> Title;
@@ -77,6 +78,7 @@ private:
     char **m_argv;
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<QObject> m_synchronizerTarget;
+    std::unique_ptr<TTaskBarProgress> m_taskBarProgress;
     // The pair that carries a signal from its handler into the event loop:
     // the handler writes to the first, the notifier reads the second.
     int m_signalSockets[2] = {-1, -1};
