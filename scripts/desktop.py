@@ -130,6 +130,19 @@ def windows_titled(env, title):
     return found.split()
 
 
+def session_environment(scratch, without):
+    """The caller's environment without the variables named, and with a
+    runtime folder, settings and a cache in scratch: what a session of its
+    own gives its programs, so that nothing of the caller's desktop reaches
+    them."""
+    env = {name: value for name, value in os.environ.items() if name not in without}
+    runtime = os.path.join(scratch, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
+               XDG_CACHE_HOME=os.path.join(scratch, "cache"))
+    return env
+
+
 class Processes:
     """Processes started for a desktop, each in a session of its own, so
     that whatever they start in turn can be found and ended by id too."""
@@ -272,15 +285,10 @@ class Desktop:
         self.scratch = scratch
         self.screen_size = screen
         self.window_manager = window_manager
-        self.env = dict(os.environ)
-        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
-            self.env.pop(name, None)
+        without = ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER")
         if bare:
-            self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        runtime = os.path.join(scratch, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        self.env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
-                        XDG_CACHE_HOME=os.path.join(scratch, "cache"))
+            without += ("DBUS_SESSION_BUS_ADDRESS",)
+        self.env = session_environment(scratch, without)
         # Some window managers keep their settings under the home folder
         # (fluxbox, icewm); theirs is the desktop's own.
         self.wm_env = dict(self.env, HOME=os.path.join(scratch, "home"))
