@@ -12,9 +12,9 @@ The end-to-end tests stand on it through their fixtures, the scripts that
 show the program (scripts/run, scripts/screenshots.py) import it, and the
 other tests that start the program on a display use it as a command:
 
-    desktop.py run [--window-manager WM] [--bare] -- COMMAND ...
+    desktop.py run [--window-manager WM] [--bare] [--screen WxHxD] -- COMMAND ...
         runs the command on a desktop of its own and fails as it fails;
-    desktop.py serve [--window-manager WM] [--bare]
+    desktop.py serve [--window-manager WM] [--bare] [--screen WxHxD]
         prints the desktop's variables, one NAME=value a line and then an
         empty line, and keeps the desktop until its standard input ends;
         the line "kill-server" there kills the X server first, answered by
@@ -563,7 +563,7 @@ def _desktop_command(args):
     logs in the artifacts folder; so does a process left behind on it."""
     processes = Processes()
     scratch = tempfile.mkdtemp(prefix=f"waitform-desktop-{args.name}-")
-    desktop = Desktop(processes, scratch, window_manager=args.window_manager, bare=args.bare)
+    desktop = Desktop(processes, scratch, args.screen, args.window_manager, args.bare)
     status = 1
     try:
         desktop.start()
@@ -604,6 +604,7 @@ def main(arguments):
         sub = modes.add_parser(mode)
         sub.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), default=DEFAULT_WINDOW_MANAGER)
         sub.add_argument("--bare", action="store_true", help="no session bus at all")
+        sub.add_argument("--screen", default="1024x768x24", help="the screen's width, height and depth")
         sub.add_argument("--name", default="desktop", help="what a failure leaves is named after it")
         sub.add_argument("--artifacts", default=tempfile.gettempdir(), help="where a failure leaves the logs")
     find = modes.add_parser("find")
