@@ -622,6 +622,9 @@ def main(arguments):
     if args.mode == "window-managers":
         print("\n".join(WINDOW_MANAGERS))
         return 0
+    # Ended from outside (a time limit, a session's end), the desktop still
+    # goes, and what ran on it.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     return _desktop_command(args)
 
 
