@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "endingsignals.h"
 #include "exceptionsink.h"
+#include "logging.h"
 #include "projectinfo.h"
 #include "qtapplication.h"
 #include "sessionbus.h"
@@ -144,10 +145,10 @@ bool TApplication::EndThreads()
 // ending, and its end frees them all.
 void TApplication::AbandonToRunningThreads()
 {
-    std::fprintf(stderr,
-                 "%d worker thread(s) did not end in time; the application's forms are left to them as the "
-                 "program ends.\n",
-                 TThread::ActiveCount());
+    qCCritical(lcFormKit,
+               "%d worker thread(s) did not end in time; the application's forms are left to them as the "
+               "program ends.",
+               TThread::ActiveCount());
     // Never destroyed, and held where a leak checker sees them reachable:
     // they are left on purpose, and a destructor run at exit would free
     // them under the worker after all.
