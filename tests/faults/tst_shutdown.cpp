@@ -118,12 +118,14 @@ private:
     QMap<QString, QString> m_variables;
 };
 
-// The visible window of that title, empty when there is none.
+// The visible window of that title, empty when there is none: the desktop
+// module finds it, as for every other test.
 QString findWindow(const QString &title, const Desktop &display)
 {
-    const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                u'^' + title + u'$'};
-    return run(QStringLiteral("xdotool"), arguments, display.Name()).value_or(QString()).section(u'\n', 0, 0);
+    return run(QStringLiteral(WAITFORM_E2E_PYTHON), {QStringLiteral(WAITFORM_DESKTOP), QStringLiteral("find"), title},
+               display.Name())
+        .value_or(QString())
+        .section(u'\n', 0, 0);
 }
 
 bool click(const QString &window, int x, int y, const Desktop &display)
