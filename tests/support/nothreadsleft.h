@@ -3,6 +3,8 @@
 
 #include "formkit/threadstarter.h"
 
+#include <system_error>
+
 // While one lives, resuming a TThread fails as it does when the system has
 // no thread to give.
 class TNoThreadsLeft final : public TThreadStarter
@@ -15,6 +17,9 @@ public:
     TNoThreadsLeft &operator=(const TNoThreadsLeft &) = delete;
 
     std::thread Start(std::function<void()> body) override;
+
+    // What it raises: what std::thread raises when the system refuses one.
+    static inline const std::error_code Error = std::make_error_code(std::errc::resource_unavailable_try_again);
 };
 
 #endif
