@@ -10,6 +10,8 @@
 // what each one said.
 class ErrorBoxWatcher : public QObject
 {
+    Q_OBJECT
+
 public:
     struct Box
     {
