@@ -1,7 +1,9 @@
 #include "exceptionsink.h"
 #include "exception.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -9,17 +11,6 @@ TExceptionSink &installedSink()
 {
     static TExceptionSink sink;
     return sink;
-}
-
-void writeToStderr(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        std::fprintf(stderr, "%s\n", exception.what());
-    } catch (...) {
-        std::fprintf(stderr, "An unknown failure.\n");
-    }
 }
 
 } // namespace
@@ -31,14 +22,15 @@ void InstallExceptionSink(TExceptionSink sink)
 
 void ReportException(std::exception_ptr error) noexcept
 {
-    try {
-        if (installedSink())
+    if (installedSink()) {
+        try {
             installedSink()(error);
-        else
-            writeToStderr(error);
-    } catch (...) {
-        // Not even the report could be made; the event loop goes on.
+        } catch (...) {
+            EndAtOnce("a failure could not be reported", TextOf(std::current_exception()));
+        }
+        return;
     }
+    std::fprintf(stderr, "%s\n", TextOf(error));
 }
 
 void RunGuarded(const std::function<void()> &handler) noexcept
@@ -48,4 +40,11 @@ void RunGuarded(const std::function<void()> &handler) noexcept
     } catch (...) {
         ReportException(std::current_exception());
     }
+}
+
+void EndAtOnce(const char *what, const char *detail) noexcept
+{
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, what, detail);
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
 }
