@@ -41,7 +41,7 @@ Samples blockMedians(const Samples &calls)
     return medians;
 }
 
-void benchmark(BenchOptions options)
+void benchmark(const BenchOptions &options)
 {
     QObject receiver;
     std::atomic<bool> finished{false};

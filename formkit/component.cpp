@@ -53,8 +53,7 @@ void TComponent::RemoveComponent(TComponent *component)
     if (it == m_components.end())
         return;
     ComponentRemoved(component);
-    // The caller holds the pointer and owns the component from here.
-    static_cast<void>(it->release());
+    it->release();
     m_components.erase(it);
     component->m_owner = nullptr;
 }

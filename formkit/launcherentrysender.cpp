@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr QLatin1StringView Interface("com.canonical.Unity.LauncherEntry");
-constexpr QLatin1StringView Member("Update");
+const QString Interface = QStringLiteral("com.canonical.Unity.LauncherEntry");
+const QString Member = QStringLiteral("Update");
 
 QVariantMap propertiesOf(const TLauncherEntrySender::Update &update)
 {

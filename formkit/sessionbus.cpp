@@ -1,10 +1,11 @@
 #include "sessionbus.h"
 
-#include <QByteArray>
-#include <QtGlobal>
-
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -12,36 +13,35 @@ namespace {
 // looking any further for a bus and without starting one.
 constexpr const char *NoBusAddress = "disabled:";
 
-// Read and set through Qt's functions, which take the one lock that Qt's
-// own readers and writers of the environment take. Empty when unset.
-QByteArray addressGiven()
+const char *addressGiven()
 {
-    return qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    return address && *address ? address : nullptr;
 }
 
 // The socket of systemd's user session, which libdbus takes only when it is
 // a socket of the user's own.
 bool runtimeFolderHasBus()
 {
-    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
-    if (folder.isEmpty())
+    const char *folder = std::getenv("XDG_RUNTIME_DIR");
+    if (!folder || !*folder)
         return false;
-    const QByteArray socket = folder + "/bus";
+    const std::string socket = std::string(folder) + "/bus";
     struct stat status = {};
-    return ::stat(socket.constData(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::getuid();
+    return ::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::getuid();
 }
 
 } // namespace
 
 bool SessionBus::Exists()
 {
-    if (const QByteArray address = addressGiven(); !address.isEmpty())
-        return address != NoBusAddress;
+    if (const char *address = addressGiven())
+        return std::strcmp(address, NoBusAddress) != 0;
     return runtimeFolderHasBus();
 }
 
 void SessionBus::KeepFromAutolaunching()
 {
     if (!Exists())
-        qputenv("DBUS_SESSION_BUS_ADDRESS", NoBusAddress);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", NoBusAddress, 1);
 }

@@ -14,8 +14,6 @@ class QWidget;
 // the widget, and pokes the benchmark's wait each time.
 class EnabledChangeLog : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit EnabledChangeLog(QWidget *widget);
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-double seconds(timeval time)
+double seconds(const timeval &time)
 {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }

@@ -12,8 +12,6 @@
 // what each one said.
 class ErrorBoxWatcher : public QObject
 {
-    Q_OBJECT
-
 public:
     struct Box
     {

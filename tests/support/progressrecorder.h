@@ -12,8 +12,6 @@
 // which the per-step update does after rewriting the label.
 class ProgressRecorder : public QObject
 {
-    Q_OBJECT
-
 public:
     struct Step
     {

@@ -24,15 +24,16 @@ enum class RuntimeBus { NoFolder, Nothing, Socket, File };
 
 std::optional<QByteArray> environmentVariable(const char *name)
 {
-    return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+    const char *value = std::getenv(name);
+    return value ? std::optional<QByteArray>(value) : std::nullopt;
 }
 
 void setEnvironmentVariable(const char *name, const std::optional<QByteArray> &value)
 {
     if (value)
-        qputenv(name, *value);
+        ::setenv(name, value->constData(), 1);
     else
-        qunsetenv(name);
+        ::unsetenv(name);
 }
 
 // A listening socket at the path, as a bus daemon leaves it; closed and
@@ -98,12 +99,12 @@ void tst_SessionBus::StandFor(const QByteArray &address, RuntimeBus runtimeBus)
     setEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS",
                            address.isNull() ? std::nullopt : std::optional<QByteArray>(address));
     if (runtimeBus == RuntimeBus::NoFolder) {
-        qunsetenv("XDG_RUNTIME_DIR");
+        ::unsetenv("XDG_RUNTIME_DIR");
         return;
     }
     m_runtimeFolder.emplace();
     QVERIFY(m_runtimeFolder->isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtimeFolder->path()));
+    ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtimeFolder->path()).constData(), 1);
     const QString bus = m_runtimeFolder->filePath(QStringLiteral("bus"));
     if (runtimeBus == RuntimeBus::Socket) {
         m_socket = listenAt(bus);

@@ -12,7 +12,7 @@
 
 namespace {
 
-QPointF centre(QRect rect)
+QPointF centre(const QRect &rect)
 {
     return {rect.left() + rect.width() / 2.0, rect.top() + rect.height() / 2.0};
 }
