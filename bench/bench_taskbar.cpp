@@ -4,8 +4,8 @@
 // with no bus at all; and what opening the view costs at start. The bar's
 // step alone is where the view decides what the task bar shows and queues it
 // before the bar's own repaint; its GUI-thread processor time leaves out
-// what the sender, Qt's D-Bus thread and the bus daemon take from a busy
-// machine meanwhile.
+// what Qt's D-Bus thread and the bus daemon take from a busy machine
+// meanwhile.
 //
 // The bus is a private one that the benchmark starts, so the figures do not
 // depend on the desktop it runs on: with nobody listening, and with a
@@ -138,7 +138,7 @@ void timeRound(StepTimes &times)
 
 // Times the view's opening as the application does it at start, where there
 // is no bus and where there is one; on a bus, also its whole life with
-// nothing to show: the bus joined, the sender started and ended, the bus left.
+// nothing to show: the bus joined and left.
 void timeOpening(const BenchOptions &options, const PrivateBus &bus)
 {
     TTaskBarProgress &taskBar = Application->TaskBarProgress();

@@ -2,18 +2,18 @@
 #include "progress.h"
 #include "sessionbus.h"
 
-#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdlib>
-#include <system_error>
 #include <utility>
 
 namespace {
 
 const QString ConnectionName = QStringLiteral("formkit-taskbar");
+const QString Interface = QStringLiteral("com.canonical.Unity.LauncherEntry");
+const QString Member = QStringLiteral("Update");
 
 // The entry's name as the desktop knows it, with or without its suffix.
 QString desktopFileName()
@@ -36,9 +36,6 @@ QString objectPathFor(const QString &desktopFile)
     return path;
 }
 
-// The view that is open, which the process's end closes.
-TTaskBarProgress *openView = nullptr;
-
 } // namespace
 
 TTaskBarProgress::TTaskBarProgress() = default;
@@ -48,55 +45,34 @@ TTaskBarProgress::~TTaskBarProgress()
     Close();
 }
 
-// A process that ends through exit() (Qt's X11 plugin calls it on the GUI
-// thread when the display goes) tears Qt's D-Bus module down while the
-// sender may still be sending. Registered once the bus is joined, after
-// everything the module set up for it, the view's own handler runs before
-// the module ends: the sender sends what is left and ends while it runs.
-void TTaskBarProgress::CloseAtExit()
-{
-    static const bool registered = std::atexit([] {
-        if (openView)
-            openView->Close();
-    }) == 0;
-    static_cast<void>(registered);
-}
-
 void TTaskBarProgress::Open()
 {
     // Where there is no bus the program starts none, and goes without.
-    if (m_sender || openView || !SessionBus::Exists())
+    if (m_bus || !SessionBus::Exists())
         return;
     const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, ConnectionName);
     if (!bus.isConnected()) {
         QDBusConnection::disconnectFromBus(ConnectionName);
         return;
     }
-    CloseAtExit();
+    m_bus = bus;
     m_appUri = QStringLiteral("application://") + desktopFileName();
-    try {
-        m_sender = std::make_unique<TLauncherEntrySender>(bus, m_appUri, objectPathFor(desktopFileName()));
-    } catch (const std::system_error &) {
-        // No thread to send from: the task bar goes without, as without a bus.
-        QDBusConnection::disconnectFromBus(ConnectionName);
-        return;
-    }
-    openView = this;
+    m_objectPath = objectPathFor(desktopFileName());
     TProgress::Attach(*this);
 }
 
 void TTaskBarProgress::Close()
 {
-    if (!m_sender)
+    if (!m_bus)
         return;
     TProgress::Detach(*this);
-    openView = nullptr;
     if (m_sentVisible)
         HideProgress();
     m_shown = nullptr;
     m_shownSoon.clear();
-    HandOver();
-    m_sender.reset();
+    m_bus.reset();
+    // Qt writes out what was sent before it closes the connection.
+    QDBusConnection::disconnectFromBus(ConnectionName);
 }
 
 // A window is usually shown first and its bar reset right after, in the
@@ -133,7 +109,7 @@ void TTaskBarProgress::ShowShownSoon()
 
 void TTaskBarProgress::Show(const TProgress &progress)
 {
-    if (!m_sender)
+    if (!m_bus)
         return;
     m_shown = &progress;
     ShowProgress(progress.Fraction());
@@ -145,30 +121,20 @@ void TTaskBarProgress::ShowProgress(double progress)
         return;
     m_sentProgress = progress;
     m_sentVisible = true;
-    Hand({progress, true});
+    Send({{QStringLiteral("progress"), progress}, {QStringLiteral("progress-visible"), true}});
 }
 
 void TTaskBarProgress::HideProgress()
 {
     m_sentVisible = false;
-    Hand({0, false});
+    Send({{QStringLiteral("progress-visible"), false}});
 }
 
-// What the task bar is to show is decided in the call that moves the bar,
-// and goes to the sender once the GUI thread is back in its event loop:
-// woken at once, the sender would take the core from the repaint that
-// follows, where the machine has no other core free.
-void TTaskBarProgress::Hand(const TLauncherEntrySender::Update &update)
+// Qt marshals the signal here and its own D-Bus thread writes it out, in the
+// order sent.
+void TTaskBarProgress::Send(const QVariantMap &properties) const
 {
-    if (m_unsent.empty())
-        QTimer::singleShot(0, this, &TTaskBarProgress::HandOver);
-    m_unsent.push_back(update);
-}
-
-void TTaskBarProgress::HandOver()
-{
-    if (!m_sender || m_unsent.empty())
-        return;
-    m_sender->Post(m_unsent);
-    m_unsent.clear();
+    QDBusMessage message = QDBusMessage::createSignal(m_objectPath, Interface, Member);
+    message << m_appUri << properties;
+    m_bus->send(message);
 }

@@ -1,13 +1,14 @@
 #ifndef FORMKIT_TASKBARPROGRESS_H
 #define FORMKIT_TASKBARPROGRESS_H
 
-#include "launcherentrysender.h"
 #include "progressview.h"
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
-#include <memory>
+#include <optional>
 #include <vector>
 
 // Shows how far the application's progress has come on the application's
@@ -24,12 +25,11 @@
 // does not put it back. Where several are on screen, the last one to move is
 // shown.
 //
-// Without a session bus the view stays closed and detached, no thread is
-// started and a progress costs nothing more. With one, the view joins it on
-// Open; what the task bar is to show is decided here, on the GUI thread, in
-// the call that moves the control, and handed to a sender thread that sends
-// the signals once the GUI thread is back in its event loop: a step never
-// waits for the bus nor builds a message.
+// Without a session bus the view stays closed and detached, and a progress
+// costs nothing more. With one, the view joins it on Open; what the task bar
+// is to show is decided here, on the GUI thread, in the call that moves the
+// control, and sent from there: Qt's connection builds the signal and queues
+// it for its own D-Bus thread, so a step never waits for the bus.
 class TTaskBarProgress : public QObject, public TProgressView
 {
 public:
@@ -41,13 +41,13 @@ public:
     TTaskBarProgress &operator=(const TTaskBarProgress &) = delete;
 
     // GUI thread, once the Qt application exists: where the session has a
-    // bus, joins it, starts the sender for the application's desktop entry
-    // and attaches the view to every progress.
+    // bus, joins it for the application's desktop entry and attaches the view
+    // to every progress.
     void Open();
-    // Takes the progress off the task bar, detaches, then ends the sender
-    // once that and everything before it is sent.
+    // Takes the progress off the task bar, detaches and leaves the bus once
+    // that and everything before it is written out.
     void Close();
-    bool IsOpen() const { return m_sender != nullptr; }
+    bool IsOpen() const { return m_bus.has_value(); }
 
     // The application's entry as the docks know it, application://<desktop file>.
     const QString &AppUri() const { return m_appUri; }
@@ -57,19 +57,15 @@ public:
     void ProgressHidden(const TProgress &progress) override;
 
 private:
-    static void CloseAtExit();
-
     void ShowShownSoon();
     void Show(const TProgress &progress);
     void ShowProgress(double progress);
     void HideProgress();
-    void Hand(const TLauncherEntrySender::Update &update);
-    void HandOver();
+    void Send(const QVariantMap &properties) const;
 
-    std::unique_ptr<TLauncherEntrySender> m_sender;
-    // Decided, not yet handed to the sender.
-    std::vector<TLauncherEntrySender::Update> m_unsent;
+    std::optional<QDBusConnection> m_bus;
     QString m_appUri;
+    QString m_objectPath;
     // The progress on the task bar now, and those just come on screen that
     // are shown once the event loop runs: known by address, and forgotten
     // once they are hidden, which they are before they go.
