@@ -51,6 +51,7 @@ bool TForm::IsDialog() const
 
 void TForm::Show()
 {
+    Restore();
     Visible = true;
     // Asking to be activated waits for the X server's answer. A handler may
     // show a form twice (a run's completion shows the main window, then the
@@ -62,6 +63,16 @@ void TForm::Show()
     Widget()->raise();
     Widget()->activateWindow();
     QTimer::singleShot(0, Widget(), [this] { m_broughtToFront = false; });
+}
+
+// A window manager may minimise a dialog's main window with it, or a main
+// window's dialogs with it, and Qt maps a hidden window that was minimised
+// minimised again: shown, the form would still be out of sight.
+void TForm::Restore()
+{
+    const Qt::WindowStates state = Widget()->windowState();
+    if (state & Qt::WindowMinimized)
+        Widget()->setWindowState(state & ~Qt::WindowMinimized);
 }
 
 void TForm::Close()
@@ -89,7 +100,7 @@ const TPropertyTable<TForm> &TForm::Properties()
             .Add("Color",
                  [](TForm &form, const TFormProperty &property, Reader reader) {
                      form.m_color = reader.Constant<QPalette::ColorRole>(
-                         property, {{"clBtnFace", QPalette::Button}, {"clWindow", QPalette::Base}});
+                         property, {{"clBtnFace", QPalette::Window}, {"clWindow", QPalette::Base}});
                  })
             .Add("BorderStyle",
                  [](TForm &form, const TFormProperty &property, Reader reader) {

@@ -33,8 +33,9 @@ public:
     TProperty<int> ClientHeight;
     TCloseEvent OnClose;
 
-    // Makes the form visible and brings it to the front; shown again in the
-    // same handler, it asks the window manager once.
+    // Makes the form visible to the user, restored if it was minimised, and
+    // brings it to the front; shown again in the same handler, it asks the
+    // window manager once.
     void Show();
 
     // Asks OnClose what to do (hide, unless it says otherwise) and does it;
@@ -66,6 +67,8 @@ private:
 
     void CloseRequested();
     void FrameChanged(const QMargins &frame);
+    // Takes a minimised form out of the minimised state.
+    void Restore();
 
     void FitFontToLayout();
     // The frame the window manager has given or announced, if any.
@@ -87,7 +90,7 @@ private:
     TFrameSource &m_frames;
 
     TFont m_font;
-    QPalette::ColorRole m_color = QPalette::Button;
+    QPalette::ColorRole m_color = QPalette::Window;
     BorderStyle m_borderStyle = BorderStyle::Sizeable;
     Position m_position = Position::Designed;
     bool m_systemMenu = true;
