@@ -1,6 +1,7 @@
 #include "application.h"
 #include "commandline.h"
 #include "exceptionsink.h"
+#include "logging.h"
 #include "projectinfo.h"
 #include "sessionbus.h"
 #include "synchronizer.h"
@@ -145,10 +146,10 @@ bool TApplication::EndThreads()
 // ending, and its end frees them all.
 void TApplication::AbandonToRunningThreads()
 {
-    std::fprintf(stderr,
-                 "%d worker thread(s) did not end in time; the application's forms are left to them as the "
-                 "program ends.\n",
-                 TThread::ActiveCount());
+    qCCritical(lcFormKit,
+               "%d worker thread(s) did not end in time; the application's forms are left to them as the "
+               "program ends.",
+               TThread::ActiveCount());
     // Never destroyed, and held where a leak checker sees them reachable:
     // they are left on purpose, and a destructor run at exit would free
     // them under the worker after all.

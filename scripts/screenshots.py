@@ -11,10 +11,9 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 import desktop  # noqa: E402
-from desktop import poll  # noqa: E402
+from desktop import true_within, wait_for  # noqa: E402
 
 import pyatspi  # noqa: E402
 
@@ -41,34 +40,35 @@ def take(args, scale, pictures):
     if scale != 1:
         env.update(QT_SCALE_FACTOR=str(scale), QT_ENABLE_HIGHDPI_SCALING="1")
     program = desktop.Program(processes, screen, args.program, os.path.join(scratch, "program.log"), env)
-    forms = {name: desktop.FormLayout(os.path.join(args.forms, name + ".form")) for name in ("TMAINFORM", "TWAITFORM")}
+    forms = desktop.read_forms(args.form_reader, args.forms)
     main_picture, dialog_picture = pictures
     try:
         screen.start()
         program.start()
-        session = desktop.Session(screen, program, forms)
+        session = desktop.Session(screen, program, forms, scale)
         main_window = session.main_window()
         os.makedirs(args.out, exist_ok=True)
 
         if main_picture:
             screen.screenshot(os.path.join(args.out, main_picture), main_window.frame())
 
-        x, y = forms["TMAINFORM"].centre("Button1")
-        main_window.click(scale * x, scale * y)
+        session.click_start(main_window)
         dialog = session.dialog()
         screen.run("xdotool", "mousemove", "0", "0")  # no hover on the screen
-        bar = poll("the progress bar", progress_bar)
-        poll(f"step {SHOWN_STEP} of the run", lambda: bar.queryValue().currentValue == SHOWN_STEP, 60, interval=0.02)
+        bar = wait_for("the progress bar", progress_bar)
+        wait_for(f"step {SHOWN_STEP} of the run", lambda: bar.queryValue().currentValue == SHOWN_STEP, 60,
+                 interval=0.02)
         screen.screenshot(os.path.join(args.out, dialog_picture), main_window.frame())
-        desktop.check(bar.queryValue().currentValue == SHOWN_STEP, "the run moved on while the picture was taken")
+        if bar.queryValue().currentValue != SHOWN_STEP:
+            raise RuntimeError("the run moved on while the picture was taken")
 
         # The main window can be closed once the cancelled run has finished.
-        x, y = forms["TWAITFORM"].centre("Button1")
-        dialog.click(scale * x, scale * y)
-        poll("the program ending", lambda: main_window.close() or desktop.poll_briefly(lambda: not program.running()),
-             60, interval=0)
+        session.click_cancel(dialog)
+        wait_for("the program ending", lambda: main_window.close() or true_within(lambda: not program.running()),
+                 60, interval=0)
         status = program.exit_status()
-        desktop.check(status == 0, f"the program exited with {status}")
+        if status != 0:
+            raise RuntimeError(f"the program exited with {status}")
     finally:
         program.stop()
         screen.stop()
@@ -78,7 +78,8 @@ def take(args, scale, pictures):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
-    parser.add_argument("--forms", required=True)
+    parser.add_argument("--forms", required=True, help="the folder of the form resources")
+    parser.add_argument("--form-reader", required=True, help="the layer's reader of form resources (formlayout)")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     take(args, 1, ("main-window.png", "progress-dialog.png"))

@@ -5,7 +5,7 @@ import os
 import re
 import subprocess
 
-from desktop import check, poll
+from desktop import wait_for
 
 INTERFACE = "com.canonical.Unity.LauncherEntry"
 _SIGNAL = re.compile(r"^signal time=(\d+\.\d+) .*interface=" + re.escape(INTERFACE) + r"; member=Update$", re.M)
@@ -49,7 +49,7 @@ class Monitor:
             subprocess.run(["dbus-send", "--session", "--type=signal", "/probe", f"{INTERFACE}.Update",
                             "string:probe"], env=env, check=True, timeout=30)
             return "string \"probe\"" in self._text()
-        poll("dbus-monitor listening", hears_probe)
+        wait_for("dbus-monitor listening", hears_probe)
 
     def stop(self):
         self._processes.stop(self._process)
@@ -86,7 +86,7 @@ def app_uri_of(program):
     """The entry the docks know the installed program by: its desktop file."""
     prefix = os.path.dirname(os.path.dirname(program))
     entries = sorted(os.listdir(os.path.join(prefix, "share", "applications")))
-    check(len(entries) == 1, f"not one desktop entry installed: {entries}")
+    assert len(entries) == 1, f"not one desktop entry installed: {entries}"
     return "application://" + entries[0]
 
 
@@ -99,8 +99,8 @@ def check_a_whole_run(updates):
     """A run as the task bar shows it: the bar emptied by Start, its twenty
     steps in order, then the progress taken off."""
     visible = [update.properties.get("progress") for update in updates if update.visible]
-    check(visible == [0.0] + steps_of_a_run(), f"the task bar saw {visible}, not 0 then 0.05 to 1.0")
-    check(all(update.visible or update.hidden for update in updates), f"an update without progress-visible: "
+    assert visible == [0.0] + steps_of_a_run(), f"the task bar saw {visible}, not 0 then 0.05 to 1.0"
+    assert all(update.visible or update.hidden for update in updates), (f"an update without progress-visible: "
           f"{updates}")
-    check(updates and updates[-1].hidden, f"the progress is left on the task bar after the run: {updates[-1:]}")
-    check(sum(1 for update in updates if update.hidden) == 1, f"the progress was taken off more than once: {updates}")
+    assert updates and updates[-1].hidden, f"the progress is left on the task bar after the run: {updates[-1:]}"
+    assert sum(1 for update in updates if update.hidden) == 1, f"the progress was taken off more than once: {updates}"

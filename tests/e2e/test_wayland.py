@@ -13,22 +13,19 @@ end.
 The compositor's own log of the protocol ("proto" scope) shows what the
 program asked of it, the app id and the dialog's parent among them."""
 
-import argparse
 import os
 import re
 import signal
-import sys
-import tempfile
 import time
 
 import pyatspi
+import pytest
 
-import desktop
 import taskbar
-from desktop import check, poll, STARTUP_TIMEOUT
-from test_accessibility import find, press, states, the_application, window
+from accessible import find, press, states, the_application, window
+from desktop import STARTUP_TIMEOUT, Program, wait_for
+from timing import RUN_AT_MOST
 
-RUN_AT_MOST = 90
 SOCKET = "waitform-e2e"
 
 
@@ -57,9 +54,9 @@ class Weston:
                  f"--log={self.log_path}", "--logger-scopes=log,proto"],
                 env=self.env, stdout=out, stderr=out)
         def listening():
-            check(self._process.poll() is None, "weston ended while starting")
+            assert self._process.poll() is None, "weston ended while starting"
             return os.path.exists(self._socket)
-        poll("weston taking clients", listening, STARTUP_TIMEOUT)
+        wait_for("weston taking clients", listening, STARTUP_TIMEOUT)
         self.env["WAYLAND_DISPLAY"] = SOCKET
 
     def stop(self):
@@ -97,122 +94,100 @@ def percentage_of(dialog):
     return None
 
 
-def the_program_runs_on_wayland_itself(weston, program, monitor):
+@pytest.fixture
+def weston(processes, scratch):
+    compositor = Weston(processes, scratch)
+    compositor.start()
+    yield compositor
+    compositor.stop()
+
+
+@pytest.fixture
+def monitor(processes, scratch, weston):
+    """What the task bar hears, from before the program starts on."""
+    with taskbar.Monitor(processes, weston.env, os.path.join(scratch, "dbus-monitor.log")) as listening:
+        yield listening
+
+
+# Overrides the X desktop's program: this one is on weston, with Qt's
+# Wayland platform and its accessibility on.
+@pytest.fixture
+def program(processes, scratch, weston, monitor, program_path):
+    started = Program(processes, weston, program_path, os.path.join(scratch, "program.log"),
+                      {"QT_QPA_PLATFORM": "wayland", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}).start()
+    yield started
+    started.stop()
+
+
+def test_the_program_runs_on_wayland_itself(weston, program, monitor):
     entry = taskbar.app_uri_of(program.path)
     # As in the accessibility scenario, AT-SPI is asked for the program only
     # once its window is there: asked earlier, while the program was still
     # starting, it now and then never listed the program at all.
-    poll("the main window at the compositor",
-         lambda: any(w["title"] == "MainForm" for w in toplevels(weston).values()) or not program.running() or None,
-         STARTUP_TIMEOUT)
-    check(program.running(), "the program ended at start-up")
+    wait_for("the main window at the compositor",
+             lambda: any(w["title"] == "MainForm" for w in toplevels(weston).values()) or not program.running() or None,
+             STARTUP_TIMEOUT)
+    assert program.running(), "the program ended at start-up"
     application = the_application(pyatspi.Registry.getDesktop(0))
 
-    main = poll("the main window as a frame", lambda: window(application, "frame", "MainForm"), STARTUP_TIMEOUT)
+    main = wait_for("the main window as a frame", lambda: window(application, "frame", "MainForm"), STARTUP_TIMEOUT)
     start = find(main, "push button", "Start")
-    check(start is not None and "sensitive" in states(start), "no Start to press in the main window")
-    check(window(application, "dialog", "WaitForm") is None, "the dialog is on screen before Start")
+    assert start is not None and "sensitive" in states(start), "no Start to press in the main window"
+    assert window(application, "dialog", "WaitForm") is None, "the dialog is on screen before Start"
 
     # A whole run: the twenty percentages in order, as often as a reader
     # can ask, then the dialog closes by itself. The first shows at once and
     # each for half a second, so the label is found first and then only read.
     press(start)
-    dialog = poll("the dialog on screen", lambda: window(application, "dialog", "WaitForm"), interval=0.02)
-    percentage = poll("the percentage beside 'Searching ...'", lambda: next(
+    dialog = wait_for("the dialog on screen", lambda: window(application, "dialog", "WaitForm"), interval=0.02)
+    percentage = wait_for("the percentage beside 'Searching ...'", lambda: next(
         (child for child in dialog if child is not None and child.getRoleName() == "label"
          and child.name != "Searching ..."), None), interval=0.02)
     heard = []
     deadline = time.monotonic() + RUN_AT_MOST
     while not heard or heard[-1] != 100:
-        check(time.monotonic() < deadline, f"the run did not reach 100% within {RUN_AT_MOST} s: {heard}")
+        assert time.monotonic() < deadline, f"the run did not reach 100% within {RUN_AT_MOST} s: {heard}"
         shown = re.fullmatch(r"\((\d+)%\)", percentage.name)
         if shown and (not heard or heard[-1] != int(shown.group(1))):
             heard.append(int(shown.group(1)))
         time.sleep(0.02)
-    check(heard == list(range(5, 105, 5)), f"the dialog read {heard}, not 5% to 100% in steps of 5")
-    check(find(dialog, "label", "Searching ...") is not None, "the dialog does not say 'Searching ...'")
-    poll("the dialog closing by itself", lambda: window(application, "dialog", "WaitForm") is None, RUN_AT_MOST)
-    poll("Start usable again after the run", lambda: "sensitive" in states(start), RUN_AT_MOST)
-    poll("the progress taken off the task bar", lambda: any(u.hidden for u in monitor.updates(entry)))
+    assert heard == list(range(5, 105, 5)), f"the dialog read {heard}, not 5% to 100% in steps of 5"
+    assert find(dialog, "label", "Searching ...") is not None, "the dialog does not say 'Searching ...'"
+    wait_for("the dialog closing by itself", lambda: window(application, "dialog", "WaitForm") is None, RUN_AT_MOST)
+    wait_for("Start usable again after the run", lambda: "sensitive" in states(start), RUN_AT_MOST)
+    wait_for("the progress taken off the task bar", lambda: any(u.hidden for u in monitor.updates(entry)))
     taskbar.check_a_whole_run(monitor.updates(entry))
 
     # The windows as the compositor knows them: both titled, both with the
     # desktop entry's app id, the dialog a child of the main window.
     windows = toplevels(weston)
     by_title = {w["title"]: (key, w) for key, w in windows.items()}
-    check({"MainForm", "WaitForm"} <= set(by_title), f"weston knows the windows {sorted(by_title)}")
+    assert {"MainForm", "WaitForm"} <= set(by_title), f"weston knows the windows {sorted(by_title)}"
     app_id = entry[len("application://"):-len(".desktop")]
     for title in ("MainForm", "WaitForm"):
-        check(by_title[title][1]["app_id"] == app_id, f"{title}'s app id is {by_title[title][1]['app_id']}, "
+        assert by_title[title][1]["app_id"] == app_id, (f"{title}'s app id is {by_title[title][1]['app_id']}, "
               f"not {app_id} of the desktop entry")
-    check(by_title["WaitForm"][1]["parent"] == by_title["MainForm"][0], "the dialog is not the main window's child")
+    assert by_title["WaitForm"][1]["parent"] == by_title["MainForm"][0], "the dialog is not the main window's child"
 
     # Cancel mid-run: the dialog goes, the task bar's progress with it, and
     # Start can be pressed again once the remaining steps have run.
     before = len(monitor.updates(entry))
     press(start)
-    dialog = poll("the dialog on screen again", lambda: window(application, "dialog", "WaitForm"))
-    poll("the run's third step", lambda: (percentage_of(dialog) or 0) >= 15 or None, RUN_AT_MOST)
+    dialog = wait_for("the dialog on screen again", lambda: window(application, "dialog", "WaitForm"))
+    wait_for("the run's third step", lambda: (percentage_of(dialog) or 0) >= 15 or None, RUN_AT_MOST)
     press(find(dialog, "push button", "Cancel"))
-    poll("the dialog leaving the screen on Cancel", lambda: window(application, "dialog", "WaitForm") is None)
-    poll("the progress taken off the task bar on Cancel",
-         lambda: any(u.hidden for u in monitor.updates(entry)[before:]))
-    poll("Start usable again after Cancel", lambda: "sensitive" in states(start), RUN_AT_MOST)
+    wait_for("the dialog leaving the screen on Cancel", lambda: window(application, "dialog", "WaitForm") is None)
+    wait_for("the progress taken off the task bar on Cancel",
+             lambda: any(u.hidden for u in monitor.updates(entry)[before:]))
+    wait_for("Start usable again after Cancel", lambda: "sensitive" in states(start), RUN_AT_MOST)
     cancelled = monitor.updates(entry)[before:]
     after = cancelled[[u.hidden for u in cancelled].index(True) + 1:]
-    check(not any(u.visible for u in after), f"the cancelled run came back on the task bar: {after}")
+    assert not any(u.visible for u in after), f"the cancelled run came back on the task bar: {after}"
 
     # Weston's headless backend has no seat, so nothing can press the close
     # box that Qt draws, and weston lets no client ask another's window to
     # close. What a Wayland session does send its programs is SIGTERM, when
     # it ends; the program takes it as the close of its main window.
     program.send_signal(signal.SIGTERM)
-    check(program.exit_status() == 0, "the program did not exit with 0")
-    check(program.output() == "", f"the program printed:\n{program.output()}")
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=["the_program_runs_on_wayland_itself"])
-    parser.add_argument("--program", required=True, help="the installed executable")
-    parser.add_argument("--forms", required=True, help="unused here: nothing is clicked by place")
-    parser.add_argument("--artifacts", required=True, help="where a failure leaves the logs")
-    args = parser.parse_args()
-
-    processes = desktop.Processes()
-    scratch = tempfile.mkdtemp(prefix=f"waitform-e2e-{args.scenario}-")
-    weston = Weston(processes, scratch)
-    program = WaylandProgram(processes, weston, args.program, os.path.join(scratch, "program.log"))
-    monitor = None
-
-    def body():
-        nonlocal monitor
-        weston.start()
-        monitor = taskbar.Monitor(processes, weston.env, os.path.join(scratch, "dbus-monitor.log"))
-        program.start()
-        the_program_runs_on_wayland_itself(weston, program, monitor)
-
-    def stop():
-        program.stop()
-        if monitor:
-            monitor.stop()
-        weston.stop()
-    sys.exit(desktop.run_and_tear_down(args.scenario, scratch, args.artifacts, processes, body, stop,
-                                       ("program.log", "weston.log", "weston.out", "dbus-monitor.log"),
-                                       program=program))
-
-
-class WaylandProgram(desktop.Program):
-    """The installed program on weston, with Qt's Wayland platform and its
-    accessibility on."""
-
-    def __init__(self, processes, weston, path, log_path):
-        super().__init__(processes, weston, path, log_path,
-                         {"QT_QPA_PLATFORM": "wayland", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-
-    def send_signal(self, number):
-        self._process.send_signal(number)
-
-
-if __name__ == "__main__":
-    main()
+    assert program.exit_status() == 0, "the program did not exit with 0"
+    assert program.output() == "", f"the program printed:\n{program.output()}"

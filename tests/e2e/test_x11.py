@@ -5,15 +5,10 @@ import os
 import re
 import time
 
-import desktop
 import taskbar
-from desktop import check, poll, stays
-
-# A run is twenty steps with a pause of 500 ms after each; pacing only ever
-# makes it longer. The lower bound leaves room for the time it takes to see
-# the dialog appear, the upper one for a sanitizer build on a busy machine.
-RUN_AT_LEAST = 7
-RUN_AT_MOST = 90
+from desktop import holds_for, true_within, wait_for
+from onscreen import bar_steps_on_screen
+from timing import RUN_AT_LEAST, RUN_AT_MOST
 
 
 def centre(rectangle):
@@ -24,8 +19,16 @@ def centre(rectangle):
 # How long a window's place must stay as it is to count as settled.
 SETTLED_AFTER = 0.5
 
-# The main window's outer rectangle, frame included, as its layout gives it.
-MAIN_OUTER = (199, 160, 461, 299)
+def designed_outer(session):
+    """The main window's outer rectangle, frame included, as its layout
+    gives it."""
+    return session.forms["TMAINFORM"].bounds("MainForm")
+
+
+def designed_inside(session):
+    """The dialog's inside, width and height, as its layout gives it."""
+    wait_form = session.forms["TWAITFORM"]
+    return (wait_form.integer("WaitForm", "ClientWidth"), wait_form.integer("WaitForm", "ClientHeight"))
 
 
 def main_window_in_place(session):
@@ -35,13 +38,14 @@ def main_window_in_place(session):
     shows a window for a moment in the corner of the screen before it
     moves it: a user does not click a window that is still moving."""
     main = session.main_window()
+    designed = designed_outer(session)
 
     def in_place():
-        return all(abs(a - b) <= 1 for a, b in zip(main.frame(), MAIN_OUTER))
+        return all(abs(a - b) <= 1 for a, b in zip(main.frame(), designed))
     try:
-        poll("the main window framed in place", in_place)
-    except desktop.Failure:
-        raise desktop.Failure(f"the main window's outer rectangle is {main.frame()}, not {MAIN_OUTER}") from None
+        wait_for("the main window framed in place", in_place)
+    except TimeoutError:
+        raise AssertionError(f"the main window's outer rectangle is {main.frame()}, not {designed}") from None
     return main
 
 
@@ -60,204 +64,180 @@ def wait_until_centred(dialog, main):
         (dx, dy), (mx, my) = centre(place), centre(main.frame())
         return abs(dx - mx) <= 1 and abs(dy - my) <= 1 and time.monotonic() - places[-1][1] >= SETTLED_AFTER
     try:
-        poll("the dialog centred over the main window", settled, interval=0.02)
-    except desktop.Failure:
-        raise desktop.Failure(f"the dialog is not centred over the main window: {dialog.frame()} over "
+        wait_for("the dialog centred over the main window", settled, interval=0.02)
+    except TimeoutError:
+        raise AssertionError(f"the dialog is not centred over the main window: {dialog.frame()} over "
                               f"{main.frame()}, after {[place for place, _ in places]}") from None
     seen = [place for place, _ in places]
-    check(len(seen) <= 2, f"the dialog moved more than once after it was shown: {seen}")
+    assert len(seen) <= 2, f"the dialog moved more than once after it was shown: {seen}"
     if len(seen) == 2:
         (x0, y0, _, _), (x1, y1, _, _) = seen
         jump = max(abs(x1 - x0), abs(y1 - y0))
-        check(jump <= max(dialog.extents()), f"the dialog jumped by {jump} px after it was shown: {seen}")
+        assert jump <= max(dialog.extents()), f"the dialog jumped by {jump} px after it was shown: {seen}"
 
 
-def startup_shows_the_main_window_and_closing_it_ends_the_program(session):
+def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session):
     main = main_window_in_place(session)
-    check(not session.dialog_shown(), "the dialog is on screen before Start")
-    check(re.search(r'"waitform"', main.property("WM_CLASS")), "the window's class is not waitform")
+    assert not session.dialog_shown(), "the dialog is on screen before Start"
+    assert re.search(r'"waitform"', main.property("WM_CLASS")), "the window's class is not waitform"
     # xprop reads a property's first part only unless told more; the icons
     # at all their sizes take about 90 kB.
     icons = main.desktop.run("xprop", "-len", str(1 << 24), "-id", main.id, "_NET_WM_ICON")
     # The program's own 32 px icon, and the larger ones that the title bar
     # and a task bar of up to 64 px take at twice the density.
     for size in (32, 48, 64, 128):
-        check(f"Icon ({size} x {size})" in icons, f"the main window has no {size}x{size} icon")
+        assert f"Icon ({size} x {size})" in icons, f"the main window has no {size}x{size} icon"
     status = session.close_main_window(main)
-    check(status == 0, f"exit status {status} after closing the main window")
+    assert status == 0, f"exit status {status} after closing the main window"
 
 
-def a_run_closes_the_dialog_by_itself_and_start_works_again(session):
+def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session):
     main = main_window_in_place(session)
     session.click_start(main)
     dialog = session.dialog()
     shown = time.monotonic()
     wait_until_centred(dialog, main)
     placed = dialog.frame()
-    check("_NET_WM_WINDOW_TYPE_DIALOG" in dialog.property("_NET_WM_WINDOW_TYPE"), "the dialog is not a dialog")
+    assert "_NET_WM_WINDOW_TYPE_DIALOG" in dialog.property("_NET_WM_WINDOW_TYPE"), "the dialog is not a dialog"
     transient_for = re.findall(r"0x[0-9a-f]+", dialog.property("WM_TRANSIENT_FOR"))
-    check([int(w, 16) for w in transient_for] == [int(main.id)], "the dialog does not belong to the main window")
+    assert [int(w, 16) for w in transient_for] == [int(main.id)], "the dialog does not belong to the main window"
 
-    poll("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
+    wait_for("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
     lasted = time.monotonic() - shown
-    check(lasted >= RUN_AT_LEAST, f"the run ended after {lasted:.1f} s, not after about ten")
-    check(session.desktop.windows("MainForm"), "the main window went with the dialog")
+    assert lasted >= RUN_AT_LEAST, f"the run ended after {lasted:.1f} s, not after about ten"
+    assert session.desktop.windows("MainForm"), "the main window went with the dialog"
 
     session.click_start(main)
     again = session.dialog()
-    poll("the dialog opening where it was, not centred anew", lambda: again.frame() == placed)
+    wait_for("the dialog opening where it was, not centred anew", lambda: again.frame() == placed)
     session.click_cancel(again)
-    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
+    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
 
 
-def cancel_hides_the_dialog_at_once_and_gives_the_main_window_back(session):
+def test_cancel_hides_the_dialog_at_once_and_gives_the_main_window_back(session):
     main = main_window_in_place(session)
     session.click_start(main)
     session.click_cancel(session.dialog())
-    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
     session.click_cancel(session.start_when_usable(main))
-    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    check(session.program.running(), "the program ended on Cancel")
+    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    assert session.program.running(), "the program ended on Cancel"
 
 
-def the_dialogs_close_box_works_as_cancel(session):
+def test_the_dialogs_close_box_works_as_cancel(session):
     main = main_window_in_place(session)
     session.click_start(main)
     session.dialog().close()
-    poll("the dialog hiding on its close box", lambda: not session.dialog_shown())
+    wait_for("the dialog hiding on its close box", lambda: not session.dialog_shown())
     session.start_when_usable(main).close()
-    poll("the dialog hiding on its close box", lambda: not session.dialog_shown())
-    check(session.program.running(), "the program ended on the dialog's close box")
+    wait_for("the dialog hiding on its close box", lambda: not session.dialog_shown())
+    assert session.program.running(), "the program ended on the dialog's close box"
 
 
-def the_main_window_cannot_be_closed_during_a_run(session):
+def test_the_main_window_cannot_be_closed_during_a_run(session):
     main = main_window_in_place(session)
     session.click_start(main)
     dialog = session.dialog()
     main.close()
     # The same two windows stay, neither of them mapped anew.
-    stays("the program ends or a window goes when the main window is closed during a run",
-          lambda: session.program.running() and dialog.id in session.desktop.windows("WaitForm")
-          and main.id in session.desktop.windows("MainForm"), duration=2)
-    poll("the end of the run", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
-    check(session.close_main_window(main) == 0, "the program did not exit with 0")
+    holds_for("the program ends or a window goes when the main window is closed during a run",
+              lambda: session.program.running() and dialog.id in session.desktop.windows("WaitForm")
+              and main.id in session.desktop.windows("MainForm"), duration=2)
+    wait_for("the end of the run", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
+    assert session.close_main_window(main) == 0, "the program did not exit with 0"
 
 
-def the_keyboard_alone_starts_cancels_and_quits(session):
+def test_the_keyboard_alone_starts_cancels_and_quits(session):
     main = main_window_in_place(session)
     main.focus()
     session.desktop.key("Escape")  # a main window is not dismissed
-    stays("the program ends or opens the dialog on Escape in the main window",
-          lambda: session.program.running() and not session.dialog_shown(), duration=1)
+    holds_for("the program ends or opens the dialog on Escape in the main window",
+              lambda: session.program.running() and not session.dialog_shown(), duration=1)
     # A dialog opened from the keyboard takes the keyboard over by itself,
     # once the window manager has it on screen: the user goes on typing.
     session.desktop.key("space")
     session.dialog().wait_for_focus()
     session.desktop.key("Return")  # Cancel has the dialog's focus
-    poll("the dialog hiding on Return", lambda: not session.dialog_shown())
+    wait_for("the dialog hiding on Return", lambda: not session.dialog_shown())
 
     # The main window has the keyboard again, and once the cancelled run has
     # finished Start has its focus again: a key starts the next run. Until
     # then the main window takes no keys, Escape included.
     def started():
-        check(session.desktop.focused_window() == main.id, "the main window lost the keyboard focus")
+        assert session.desktop.focused_window() == main.id, "the main window lost the keyboard focus"
         session.desktop.key("Escape", "space")
-        check(session.program.running(), "the program ended on Escape in the main window")
-        return desktop.poll_briefly(session.dialog_shown, 3)
-    poll("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
+        assert session.program.running(), "the program ended on Escape in the main window"
+        return true_within(session.dialog_shown, 3)
+    wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
     session.dialog().wait_for_focus()
     session.desktop.key("space")  # Space again, on Cancel
-    poll("the dialog hiding on Space", lambda: not session.dialog_shown())
+    wait_for("the dialog hiding on Space", lambda: not session.dialog_shown())
 
-    poll("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
+    wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
     session.dialog().wait_for_focus()
     session.desktop.key("Escape")  # as Cancel
-    poll("the dialog hiding on Escape", lambda: not session.dialog_shown())
+    wait_for("the dialog hiding on Escape", lambda: not session.dialog_shown())
 
-    poll("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
+    wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
     session.dialog().wait_for_focus()
     session.desktop.key("alt+F4")  # the close box, from the keyboard
-    poll("the dialog hiding on Alt+F4", lambda: not session.dialog_shown())
+    wait_for("the dialog hiding on Alt+F4", lambda: not session.dialog_shown())
 
     def closed():
-        check(session.desktop.focused_window() == main.id, "the main window lost the keyboard focus")
+        assert session.desktop.focused_window() == main.id, "the main window lost the keyboard focus"
         session.desktop.key("alt+F4")
-        return desktop.poll_briefly(lambda: not session.program.running(), 3)
-    poll("the program ending on Alt+F4", closed, RUN_AT_MOST, interval=0)
-    check(session.program.exit_status() == 0, "the program did not exit with 0")
+        return true_within(lambda: not session.program.running(), 3)
+    wait_for("the program ending on Alt+F4", closed, RUN_AT_MOST, interval=0)
+    assert session.program.exit_status() == 0, "the program did not exit with 0"
 
 
-def the_windows_carry_their_titles_and_their_designed_sizes(session):
+def test_the_windows_carry_their_titles_and_their_designed_sizes(session):
     # The main window's design gives its outer rectangle, the window
     # manager's frame included.
     main = main_window_in_place(session)
-    check(session.desktop.run("xdotool", "getwindowname", main.id).strip() == "MainForm",
-          "the main window's title is not MainForm")
+    assert session.desktop.run("xdotool", "getwindowname", main.id).strip() == "MainForm", \
+        "the main window's title is not MainForm"
 
     session.click_start(main)
     dialog = session.dialog()
-    check(session.desktop.run("xdotool", "getwindowname", dialog.id).strip() == "WaitForm",
-          "the dialog's title is not WaitForm")
+    assert session.desktop.run("xdotool", "getwindowname", dialog.id).strip() == "WaitForm", \
+        "the dialog's title is not WaitForm"
     # The dialog's design gives its inside.
+    designed = designed_inside(session)
     try:
-        poll("the dialog's inside at 357x123", lambda: dialog.geometry()[2:] == (357, 123))
-    except desktop.Failure:
-        raise desktop.Failure(f"the dialog's inside is {dialog.geometry()[2:]}, not 357x123") from None
+        wait_for("the dialog's inside at {}x{}".format(*designed), lambda: dialog.geometry()[2:] == designed)
+    except TimeoutError:
+        raise AssertionError("the dialog's inside is {}x{}, not {}x{}".format(*dialog.geometry()[2:], *designed)) \
+            from None
     session.click_cancel(dialog)
-    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
+    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
 
 
-def row_of_pixels(session, window, y, path):
-    """The colours (r, g, b) of one row of a window's inside, as on screen."""
-    session.desktop.run("import", "-window", window.id, path)
-    text = session.desktop.run("convert", path, "-crop", f"{window.geometry()[2]}x1+0+{y}", "+repage",
-                               "-depth", "8", "txt:-")
-    pixels = {}
-    for x, r, g, b in re.findall(r"^(\d+),0: \((\d+),(\d+),(\d+)", text, re.M):
-        pixels[int(x)] = (int(r), int(g), int(b))
-    return [pixels[x] for x in sorted(pixels)]
-
-
-def bar_steps_on_screen(session, dialog, path, scale=1):
-    """How many twentieths of the bar are filled with the highlight colour
-    in a picture of the dialog, read along a row through the bar's middle;
-    scale is the density the program runs at."""
-    left, top, width, height = (scale * n for n in session.forms["TWAITFORM"].bounds("ProgressBar1"))
-    row = row_of_pixels(session, dialog, top + height // 2, path)[left:left + width]
-    check(len(row) == width, f"the dialog's picture is too small for the bar: {len(row)} pixels")
-    # The highlight is a saturated blue; the groove and the frame are grey
-    # or white.
-    filled = sum(1 for r, g, b in row if b - r > 60)
-    steps = filled * 20 / width
-    check(abs(steps - round(steps)) <= 0.4, f"the bar's fill ({filled} of {width} pixels) is not a whole "
-          f"number of twentieths")
-    return round(steps)
-
-
-def the_bar_on_screen_fills_by_one_twentieth_per_step(session):
+def test_the_bar_on_screen_fills_by_one_twentieth_per_step(session):
     main = main_window_in_place(session)
     session.click_start(main)
     clicked = time.monotonic()
     dialog = session.dialog()
     path = os.path.join(session.desktop.scratch, "dialog.png")
 
-    first = poll("the bar's fill on screen", lambda: bar_steps_on_screen(session, dialog, path), RUN_AT_MOST)
+    first = wait_for("the bar's fill on screen", lambda: bar_steps_on_screen(session, dialog, path), RUN_AT_MOST)
     taken = time.monotonic() - clicked
     # Step n comes no sooner than (n - 1) pauses of 500 ms after Start.
-    check(first <= 1 + taken / 0.5, f"the bar shows {first} of 20 steps {taken:.1f} s after Start")
-    check(first < 20 or taken >= 9.5, "the bar shows the whole run before its time")
-    second = poll("the bar's fill growing on screen",
-                  lambda: (lambda steps: steps if steps > first else None)(bar_steps_on_screen(session, dialog, path)),
-                  RUN_AT_MOST)
-    check(second <= 20, f"the bar shows {second} of 20 steps")
+    assert first <= 1 + taken / 0.5, f"the bar shows {first} of 20 steps {taken:.1f} s after Start"
+    assert first < 20 or taken >= 9.5, "the bar shows the whole run before its time"
+    def grown():
+        steps = bar_steps_on_screen(session, dialog, path)
+        return steps if steps > first else None
+    second = wait_for("the bar's fill growing on screen", grown, RUN_AT_MOST)
+    assert second <= 20, f"the bar shows {second} of 20 steps"
     session.click_cancel(dialog)
-    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
+    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
 
 
-def the_dialog_reopens_where_the_user_moved_it(session):
+def test_the_dialog_reopens_where_the_user_moved_it(session):
     main = main_window_in_place(session)
     session.click_start(main)
     dialog = session.dialog()
@@ -273,72 +253,57 @@ def the_dialog_reopens_where_the_user_moved_it(session):
     def settled():
         # The run closes the dialog by itself after 10 s; what is read after
         # that is no longer the place it was moved to.
-        check(session.dialog_shown(), "the run ended before the dialog was seen where it was moved to")
+        assert session.dialog_shown(), "the run ended before the dialog was seen where it was moved to"
         inside, outer = dialog.geometry(), dialog.frame()
         readings.append(outer)
         near = any(abs(x - 40) <= 2 and abs(y - 480) <= 2 for x, y in (inside[:2], outer[:2]))
         return len(readings) >= 2 and readings[-1] == readings[-2] and near
-    poll("the dialog at the place it was moved to", settled)
+    wait_for("the dialog at the place it was moved to", settled)
     moved = readings[-1]
 
     session.click_cancel(dialog)
-    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
     again = session.start_when_usable(main, RUN_AT_MOST)
     try:
-        poll("the dialog reopening where it was moved to", lambda: again.frame() == moved)
-    except desktop.Failure:
-        raise desktop.Failure(f"the dialog reopened at {again.frame()}, not where it was moved to: {moved}") from None
-    stays("the dialog staying where it was moved to", lambda: again.frame() == moved, duration=1)
+        wait_for("the dialog reopening where it was moved to", lambda: again.frame() == moved)
+    except TimeoutError:
+        raise AssertionError(f"the dialog reopened at {again.frame()}, not where it was moved to: {moved}") from None
+    holds_for("the dialog staying where it was moved to", lambda: again.frame() == moved, duration=1)
     session.click_cancel(again)
-    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
+    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
 
 
-def the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
+def test_the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
     main = main_window_in_place(session)
     entry = taskbar.app_uri_of(session.program.path)
     with taskbar.Monitor(session.desktop.processes, session.desktop.env,
                          os.path.join(session.desktop.scratch, "dbus-monitor.log")) as monitor:
         session.click_start(main)
         session.dialog()
-        poll("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
-        poll("the progress taken off the task bar", lambda: any(u.hidden for u in monitor.updates(entry)))
+        wait_for("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
+        wait_for("the progress taken off the task bar", lambda: any(u.hidden for u in monitor.updates(entry)))
         taskbar.check_a_whole_run(monitor.updates(entry))
 
         heard = len(monitor.updates(entry))
         dialog = session.start_when_usable(main, RUN_AT_MOST)
-        poll("the run's third step on the task bar",
-             lambda: sum(1 for u in monitor.updates(entry)[heard:] if u.visible) >= 4, RUN_AT_MOST)
+        wait_for("the run's third step on the task bar",
+                 lambda: sum(1 for u in monitor.updates(entry)[heard:] if u.visible) >= 4, RUN_AT_MOST)
         before = time.time()
         session.click_cancel(dialog)
         clicked = time.time()
-        hidden = poll("the progress taken off the task bar on Cancel",
-                      lambda: next((u for u in monitor.updates(entry)[heard:] if u.hidden), None))
-        check(hidden.at - clicked < 0.1, f"the progress left the task bar {hidden.at - clicked:.3f} s after Cancel")
-        check(hidden.at >= before, "the progress left the task bar before Cancel")
+        hidden = wait_for("the progress taken off the task bar on Cancel",
+                          lambda: next((u for u in monitor.updates(entry)[heard:] if u.hidden), None))
+        assert hidden.at - clicked < 0.1, f"the progress left the task bar {hidden.at - clicked:.3f} s after Cancel"
+        assert hidden.at >= before, "the progress left the task bar before Cancel"
 
         # The cancelled run's remaining steps stay off the task bar: the
         # next thing it shows is the next run's empty bar.
         after_cancel = len(monitor.updates(entry))
         again = session.start_when_usable(main, RUN_AT_MOST)
-        shown = poll("the next run on the task bar",
-                     lambda: next((u for u in monitor.updates(entry)[after_cancel:] if u.visible), None))
-        check(shown.properties.get("progress") == 0.0, f"the cancelled run showed {shown} on the task bar")
+        shown = wait_for("the next run on the task bar",
+                         lambda: next((u for u in monitor.updates(entry)[after_cancel:] if u.visible), None))
+        assert shown.properties.get("progress") == 0.0, f"the cancelled run showed {shown} on the task bar"
     session.click_cancel(again)
-    poll("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    check(session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0")
-
-
-if __name__ == "__main__":
-    desktop.main({function.__name__: function for function in (
-        startup_shows_the_main_window_and_closing_it_ends_the_program,
-        a_run_closes_the_dialog_by_itself_and_start_works_again,
-        cancel_hides_the_dialog_at_once_and_gives_the_main_window_back,
-        the_dialogs_close_box_works_as_cancel,
-        the_main_window_cannot_be_closed_during_a_run,
-        the_keyboard_alone_starts_cancels_and_quits,
-        the_windows_carry_their_titles_and_their_designed_sizes,
-        the_bar_on_screen_fills_by_one_twentieth_per_step,
-        the_dialog_reopens_where_the_user_moved_it,
-        the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once,
-    )})
+    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"

@@ -9,12 +9,14 @@
 # no session bus, and the program must neither try to start one nor say
 # anything about it. Both print nothing, which under the sanitizers also
 # means that they leave no leak behind.
-# Usage, on the end-to-end tests' desktop in its bare mode:
-#   desktop.py run --bare -- startup.sh PROGRAM BROKEN_PROGRAM
+# Usage, on the virtual desktop in its bare mode, which also finds the
+# windows by their titles:
+#   desktop.py run --bare -- startup.sh DESKTOP.PY PROGRAM BROKEN_PROGRAM
 set -euo pipefail
 
-program=$1
-broken=$2
+desktop=$1
+program=$2
+broken=$3
 work=$(mktemp -d)
 pids=()
 
@@ -34,12 +36,9 @@ fail() {
 
 # Waits up to 10 s for a visible window whose title is exactly $1; prints its id.
 window_named() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    local ids
+    ids=$("$desktop" find "$1" --wait 10) || return 1
+    echo "${ids%%$'\n'*}"
 }
 
 # Waits up to 10 s for process $1 to end and sets $status to its exit
@@ -96,7 +95,7 @@ pid=$!
 pids+=($pid)
 box=$(window_named "$(basename "$broken")") || fail "no error box for the broken layout"
 sleep 0.3
-if xdotool search --onlyvisible --name '^MainForm$' >/dev/null 2>&1; then
+if "$desktop" find MainForm >/dev/null; then
     fail "the main window opened although start-up failed"
 fi
 xdotool windowactivate --sync "$box" key Return
@@ -123,7 +122,7 @@ status=0
 [ "$status" = 2 ] || fail "--bogus ended with status $status, not 2"
 [ "$(wc -l <"$work/err")" = 1 ] || fail "--bogus printed not one line: $(cat "$work/err")"
 [ ! -s "$work/out" ] || fail "--bogus printed on standard output: $(cat "$work/out")"
-if xdotool search --name '^MainForm$' >/dev/null 2>&1; then
+if "$desktop" find MainForm >/dev/null; then
     fail "a window opened for an unknown option"
 fi
 echo "PASS: an unknown option gets one line on standard error, status 2 and no window"

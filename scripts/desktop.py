@@ -1,14 +1,30 @@
-"""A virtual desktop of a test's own, and the installed program on it.
+#!/usr/bin/env python3
+"""A virtual desktop of its own, and the installed program on it.
 
-Each end-to-end test starts an X server (Xvfb, on a display number that it
-picks itself), a window manager (openbox unless told another) and the
-program, drives the program from outside as a user would (xdotool, wmctrl),
-and stops them all again. A failing test leaves a picture of the screen and the program's
-output in the artifacts folder.
+A desktop here is an X server (Xvfb, on a display number that it picks
+itself) with a window manager (openbox unless told another), on the session
+bus of whoever starts it, or on none (bare). The program on it is driven
+from outside as a user drives it (xdotool, wmctrl), and its controls are
+found where its form resources put them, as the layer's own reader reads
+them (the formlayout tool of the build).
 
-The other tests that start the program on a display stand on the same
-desktop, through "desktop.py run ... -- COMMAND" or "desktop.py serve"
-(fixture_main); with --bare it has no session bus at all.
+The end-to-end tests stand on it through their fixtures, the scripts that
+show the program (scripts/run, scripts/screenshots.py) import it, and the
+other tests that start the program on a display use it as a command:
+
+    desktop.py run [--window-manager WM] [--bare] -- COMMAND ...
+        runs the command on a desktop of its own and fails as it fails;
+    desktop.py serve [--window-manager WM] [--bare]
+        prints the desktop's variables, one NAME=value a line and then an
+        empty line, and keeps the desktop until its standard input ends;
+        the line "kill-server" there kills the X server first, answered by
+        the line "server gone";
+    desktop.py find TITLE [--wait SECONDS]
+        on the display in DISPLAY, prints the ids of the mapped windows
+        with exactly this title, one a line; waits for one at most as long
+        as told; status 1 when there is none;
+    desktop.py window-managers
+        names the window managers a desktop can have, the default first.
 
 Nothing here waits a fixed time: every wait polls for what it waits for,
 with a bound generous enough for a sanitizer build on a busy machine.
@@ -24,7 +40,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 
 # Bounds for things that take a moment on a quiet machine. They only cap a
 # wait; a passing test takes as long as the program does.
@@ -33,15 +48,16 @@ PROMPT_TIMEOUT = 15
 
 
 # The window managers a desktop can have, each started as on a desktop of
-# its own, on the session bus of the test. The frames they draw differ, and
-# so does what they do with a window's requested place. "{ready}" stands for
-# a command that the window manager runs once it has started, where it offers
-# one: the desktop is up only after that.
+# its own, on the session bus of the desktop. The frames they draw differ,
+# and so does what they do with a window's requested place. "{ready}" stands
+# for a command that the window manager runs once it has started, where it
+# offers one: the desktop is up only after that. The first is the one a
+# desktop has unless told another.
 WINDOW_MANAGERS = {
     # What reaches openbox while it starts up waits in a queue of its own
     # until something more arrives: a window mapped in that moment stays
     # unmanaged and unseen. A desktop session starts its programs after the
-    # window manager has started, and so does the test.
+    # window manager has started, and so does the desktop here.
     "openbox": ["openbox", "--sm-disable", "--startup", "{ready}"],
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
     "metacity": ["metacity", "--replace"],
@@ -51,6 +67,7 @@ WINDOW_MANAGERS = {
     "icewm": ["icewm"],
     "fluxbox": ["fluxbox"],
 }
+DEFAULT_WINDOW_MANAGER = next(iter(WINDOW_MANAGERS))
 
 # Settings files that a window manager finds under the home folder, where
 # its defaults do not fit a test's desktop. fluxbox sets a wallpaper, and
@@ -61,39 +78,61 @@ WINDOW_MANAGER_SETTINGS = {
     "fluxbox": {".fluxbox/overlay": "background: unset\n"},
 }
 
-
-class Failure(AssertionError):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
+# What a desktop gives the programs on it, for those started from outside.
+DESKTOP_VARIABLES = ("DISPLAY", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME")
 
 
-def poll(what, probe, timeout=PROMPT_TIMEOUT, interval=0.1):
-    """Calls probe until it returns something true, and returns that."""
+def wait_for(what, probe, timeout=PROMPT_TIMEOUT, interval=0.1):
+    """Calls probe until it returns something true, and returns that; after
+    timeout seconds, fails saying what was waited for."""
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"{what}: not within {timeout} s")
+            raise TimeoutError(f"{what}: not within {timeout} s")
         time.sleep(interval)
 
 
-def stays(what, probe, duration, interval=0.2):
-    """Checks that probe keeps returning something true for duration."""
+def holds_for(what, probe, duration, interval=0.2):
+    """Fails, saying what went wrong, unless probe keeps returning something
+    true for duration seconds."""
     deadline = time.monotonic() + duration
     while time.monotonic() < deadline:
-        check(probe(), what)
+        assert probe(), what
         time.sleep(interval)
+
+
+def true_within(probe, duration=1.0):
+    """Whether probe returns something true within duration seconds."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        if probe():
+            return True
+        time.sleep(0.05)
+    return bool(probe())
+
+
+def run_command(env, *args, check=True):
+    """A command's standard output; with check, a failure raises."""
+    result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=60)
+    if check and result.returncode != 0:
+        raise RuntimeError(f"{' '.join(args)} failed: {result.stderr.strip()}")
+    return result.stdout
+
+
+def windows_titled(env, title):
+    """The ids of the mapped windows with exactly this title, on the display
+    of env."""
+    found = run_command(env, "xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$",
+                        check=False)
+    return found.split()
 
 
 class Processes:
-    """Processes started by a test, each in a session of its own, so that
-    whatever they start in turn can be found and ended by id too."""
+    """Processes started for a desktop, each in a session of its own, so
+    that whatever they start in turn can be found and ended by id too."""
 
     def __init__(self):
         self._started = []
@@ -129,6 +168,19 @@ class Processes:
                 found.append(int(entry))
         return found
 
+    def end_leftovers(self):
+        """Kills what is still running in those sessions a moment after
+        everything was stopped, and returns their ids: a process that
+        outlives its desktop is a fault."""
+        true_within(lambda: not self.leftovers(), 5)
+        left = self.leftovers()
+        for pid in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        return left
+
 
 class Window:
     def __init__(self, desktop, wid):
@@ -159,9 +211,6 @@ class Window:
         """A left click at x, y inside the window."""
         self.desktop.run("xdotool", "mousemove", "--window", self.id, str(x), str(y), "click", "1")
 
-    def click_control(self, form, component):
-        self.click(*form.centre(component))
-
     def focus(self):
         self.desktop.run("xdotool", "windowactivate", self.id, check=False)
         self.wait_for_focus()
@@ -169,7 +218,7 @@ class Window:
     def wait_for_focus(self):
         """Waits for the window to have the keyboard focus, as a user sees
         it before typing on."""
-        poll(f"the keyboard focus on window {self.id}", lambda: self.desktop.focused_window() == self.id)
+        wait_for(f"the keyboard focus on window {self.id}", lambda: self.desktop.focused_window() == self.id)
 
     def close(self):
         """What the close box in the window's frame does: a request through
@@ -181,30 +230,44 @@ class Window:
 
 
 class FormLayout:
-    """The positions of a form's controls, read from its form resource."""
+    """Where a form resource puts the form and each of its controls, as the
+    layer's reader reads it (the formlayout tool)."""
 
-    def __init__(self, path):
-        with open(path, encoding="utf-8") as resource:
-            self._text = resource.read()
+    def __init__(self, reader, path):
+        result = subprocess.run([reader, path], capture_output=True, text=True, timeout=60)
+        if result.returncode != 0:
+            raise RuntimeError(f"{reader} cannot read {path}: {result.stderr.strip()}")
+        self._objects = {}
+        for line in result.stdout.splitlines():
+            name, *properties = line.split()
+            self._objects[name] = {key: int(value) for key, value in (p.split("=", 1) for p in properties)}
+
+    def integer(self, component, name):
+        assert component in self._objects, f"no component {component} in the form resource"
+        properties = self._objects[component]
+        assert name in properties, f"{component} has no {name} in the form resource"
+        return properties[name]
 
     def bounds(self, component):
         """The component's left, top, width and height."""
-        match = re.search(r"^\s*T\w+\s+" + re.escape(component) + r"\s*\{(.*?)\}", self._text, re.M | re.S)
-        check(match, f"no component {component} in the form resource")
-        bounds = dict(re.findall(r"^\s*(Left|Top|Width|Height):\s*(-?\d+)", match.group(1), re.M))
-        return tuple(int(bounds[name]) for name in ("Left", "Top", "Width", "Height"))
+        return tuple(self.integer(component, name) for name in ("Left", "Top", "Width", "Height"))
 
     def centre(self, component):
         left, top, width, height = self.bounds(component)
         return (left + width // 2, top + height // 2)
 
 
-class Desktop:
-    """An X server with a window manager, for one test."""
+def read_forms(reader, folder):
+    """The program's two forms, from the folder of its form resources."""
+    return {name: FormLayout(reader, os.path.join(folder, name + ".form")) for name in ("TMAINFORM", "TWAITFORM")}
 
-    def __init__(self, processes, scratch, screen="1024x768x24", window_manager="openbox", bare=False):
+
+class Desktop:
+    """An X server with a window manager."""
+
+    def __init__(self, processes, scratch, screen="1024x768x24", window_manager=DEFAULT_WINDOW_MANAGER, bare=False):
         """bare: no session bus at all, as on an X display over ssh or in a
-        container; otherwise the desktop has the bus of the test, if any."""
+        container; otherwise the desktop has the bus of its caller, if any."""
         self.processes = processes
         self.scratch = scratch
         self.screen_size = screen
@@ -219,7 +282,7 @@ class Desktop:
         self.env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
                         XDG_CACHE_HOME=os.path.join(scratch, "cache"))
         # Some window managers keep their settings under the home folder
-        # (fluxbox, icewm); theirs is the test's own.
+        # (fluxbox, icewm); theirs is the desktop's own.
         self.wm_env = dict(self.env, HOME=os.path.join(scratch, "home"))
         os.makedirs(self.wm_env["HOME"])
         for name, text in WINDOW_MANAGER_SETTINGS.get(window_manager, {}).items():
@@ -230,6 +293,9 @@ class Desktop:
         self._server = None
         self._window_manager = None
 
+    # The logs in scratch that tell what went wrong with the desktop itself.
+    LOGS = ("xvfb.log", "wm.log")
+
     def start(self, attempts=3):
         # On a machine shared with other tests, a new X server can lose its
         # display before the window manager reaches it; a fresh one is
@@ -239,7 +305,7 @@ class Desktop:
                 return
             self.stop()
             print(f"the desktop did not come up (attempt {attempt} of {attempts})", file=sys.stderr)
-        raise Failure("no desktop could be started (see xvfb.log and wm.log)")
+        raise RuntimeError("no desktop could be started (see xvfb.log and wm.log)")
 
     def _try_start(self):
         self._number = None
@@ -277,8 +343,8 @@ class Desktop:
                 return os.path.exists(started)
             return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
         try:
-            return poll("the window manager", ready, STARTUP_TIMEOUT) is True
-        except Failure:
+            return wait_for("the window manager", ready, STARTUP_TIMEOUT) is True
+        except TimeoutError:
             return False
 
     def describe(self):
@@ -316,22 +382,18 @@ class Desktop:
                 pass
 
     def run(self, *args, check=True):
-        result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=60)
-        if check and result.returncode != 0:
-            raise Failure(f"{' '.join(args)} failed: {result.stderr.strip()}")
-        return result.stdout
+        return run_command(self.env, *args, check=check)
 
     def windows(self, title):
         """The ids of the mapped windows with this title."""
-        found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$", check=False)
-        return found.split()
+        return windows_titled(self.env, title)
 
     def window(self, title, timeout=PROMPT_TIMEOUT, alive=lambda: True):
         """Waits for a mapped window with this title while alive holds."""
         def found():
-            check(alive(), f"the program ended while waiting for a window '{title}'")
+            assert alive(), f"the program ended while waiting for a window '{title}'"
             return self.windows(title)
-        return Window(self, poll(f"a window '{title}' on screen", found, timeout)[0])
+        return Window(self, wait_for(f"a window '{title}' on screen", found, timeout)[0])
 
     def focused_window(self):
         return self.run("xdotool", "getwindowfocus", check=False).strip()
@@ -350,18 +412,27 @@ class Desktop:
 class Program:
     """The installed program, started on a desktop."""
 
-    def __init__(self, processes, desktop, path, log_path, env=None):
+    def __init__(self, processes, desktop, path, log_path, env=None, arguments=(), wrapper=()):
+        """wrapper: a command that the program is started under (as
+        dbus-run-session --)."""
         self.processes = processes
         self.desktop = desktop
         self.path = path
         self.log_path = log_path
         self.env = env or {}
+        self.command = [*wrapper, path, *arguments]
         self._process = None
 
     def start(self):
+        """Starts the program, its output into its log, or where the
+        caller's goes without one."""
+        env = dict(self.desktop.env, **self.env)
+        if self.log_path is None:
+            self._process = self.processes.start(self.command, env=env, stdin=subprocess.DEVNULL)
+            return self
         with open(self.log_path, "w") as log:
-            self._process = self.processes.start([self.path], env=dict(self.desktop.env, **self.env),
-                                                 stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+            self._process = self.processes.start(self.command, env=env, stdout=log, stderr=log,
+                                                 stdin=subprocess.DEVNULL)
         return self
 
     def running(self):
@@ -375,7 +446,10 @@ class Program:
         try:
             return self._process.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the program is still running after {timeout} s") from None
+            raise TimeoutError(f"the program is still running after {timeout} s") from None
+
+    def send_signal(self, number):
+        self._process.send_signal(number)
 
     def stop(self):
         if self._process:
@@ -387,14 +461,16 @@ class Program:
 
 
 class Session:
-    """What a scenario gets: the desktop, the program on it and the form
-    layouts, all set up and torn down around it."""
+    """The program's windows and controls on a desktop, as a user finds and
+    clicks them."""
 
-    def __init__(self, desktop, program, forms, pictures=None):
+    def __init__(self, desktop, program, forms, scale=1):
+        """scale: the density the program runs at, which its controls'
+        places in the form resources are multiplied by."""
         self.desktop = desktop
         self.program = program
         self.forms = forms
-        self.pictures = pictures  # where a test keeps the pictures it shows, passing or not
+        self.scale = scale
 
     def main_window(self):
         return self.desktop.window("MainForm", STARTUP_TIMEOUT, self.program.running)
@@ -405,11 +481,15 @@ class Session:
     def dialog_shown(self):
         return bool(self.desktop.windows("WaitForm"))
 
+    def click_control(self, window, form, component):
+        x, y = self.forms[form].centre(component)
+        window.click(self.scale * x, self.scale * y)
+
     def click_start(self, main):
-        main.click_control(self.forms["TMAINFORM"], "Button1")
+        self.click_control(main, "TMAINFORM", "Button1")
 
     def click_cancel(self, dialog):
-        dialog.click_control(self.forms["TWAITFORM"], "Button1")
+        self.click_control(dialog, "TWAITFORM", "Button1")
 
     def start_when_usable(self, main, timeout=60):
         """Clicks Start until the dialog opens: clicks on the main window do
@@ -417,8 +497,8 @@ class Session:
         run."""
         def started():
             self.click_start(main)
-            return poll_briefly(self.dialog_shown)
-        poll("the main window taking Start", started, timeout, interval=0)
+            return true_within(self.dialog_shown)
+        wait_for("the main window taking Start", started, timeout, interval=0)
         return self.dialog()
 
     def close_main_window(self, main, timeout=PROMPT_TIMEOUT):
@@ -427,169 +507,114 @@ class Session:
         return self.program.exit_status(timeout)
 
 
-def poll_briefly(probe, duration=1.0):
-    deadline = time.monotonic() + duration
-    while time.monotonic() < deadline:
-        if probe():
-            return True
-        time.sleep(0.05)
-    return probe()
-
-
-def print_stacks(what, pid):
-    """Where each thread of a process that is still running stands: a test
-    that waited in vain shows whether the program or the window manager was
-    stuck, and where."""
+def stacks(what, pid):
+    """Where each thread of a process that is still running stands: a wait
+    in vain shows whether the program or the window manager was stuck, and
+    where. Empty without a process or without gdb."""
     if not pid or not shutil.which("gdb"):
-        return
+        return ""
     try:
         result = subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-ex", "thread apply all bt"],
                                 capture_output=True, text=True, timeout=120)
-        print(f"{what}, pid {pid}, its threads:\n{result.stdout}")
+        return f"{what}, pid {pid}, its threads:\n{result.stdout}"
     except (OSError, subprocess.TimeoutExpired) as error:
-        print(f"no stacks of the {what}: {error}")
+        return f"no stacks of the {what}: {error}"
 
 
-def run_and_tear_down(name, scratch, artifacts, processes, body, stop, logs, screenshot=None, program=None,
-                      running=lambda: (), describe=None):
-    """Runs body, then stop, and returns the test's exit status. A test fails
-    when body raises or leaves a process behind in the sessions of those
-    that processes started; a failing one leaves its traceback, the stacks
-    of the processes that running names (what, pid), what describe tells of
-    the desktop, a picture of the screen if screenshot takes one, and the
-    logs of scratch named in logs in artifacts, each under the test's name.
-    The scratch folder goes either way."""
-    failed = False
-    try:
-        body()
-    except Exception:
-        failed = True
-        traceback.print_exc()
-        for what, pid in running():
-            print_stacks(what, pid)
-        if describe:
-            try:
-                print(describe())
-            except Exception as error:
-                print(f"no description of the desktop: {error}")
-        if screenshot:
-            os.makedirs(artifacts, exist_ok=True)
-            shot = os.path.join(artifacts, name + ".png")
-            try:
-                screenshot(shot)
-                print(f"screenshot: {shot}")
-            except Exception as error:
-                print(f"no screenshot: {error}")
-    finally:
-        stop()
-        poll_briefly(lambda: not processes.leftovers(), 5)
-        left = processes.leftovers()
-        if left:
-            failed = True
-            print(f"left behind, now ended: {left}")
-            for pid in left:
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-        if failed:
-            os.makedirs(artifacts, exist_ok=True)
-            for log in logs:
-                path = os.path.join(scratch, log)
-                if os.path.exists(path):
-                    shutil.copy(path, os.path.join(artifacts, f"{name}.{log}"))
-            if program and os.path.exists(program.log_path):
-                print(f"program output:\n{program.output()}")
-        shutil.rmtree(scratch, ignore_errors=True)
-    return 1 if failed else 0
+def keep_failure(artifacts, name, scratch, logs):
+    """Copies the logs of scratch named in logs into artifacts, each under
+    name, for a desktop or a test that failed."""
+    os.makedirs(artifacts, exist_ok=True)
+    for log in logs:
+        path = os.path.join(scratch, log)
+        if os.path.exists(path):
+            shutil.copy(path, os.path.join(artifacts, f"{name}.{log}"))
 
 
-def main(scenarios, program_env=None, screen="1024x768x24"):
-    """Runs the scenario named on the command line in a session of its own;
-    with --list, names the scenarios, one a line, for the build to add."""
-    if sys.argv[1:] == ["--list"]:
-        print("\n".join(scenarios))
-        sys.exit(0)
-    parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=sorted(scenarios))
-    parser.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), default="openbox")
-    parser.add_argument("--program", required=True, help="the installed executable")
-    parser.add_argument("--forms", required=True, help="the folder that holds the form resources")
-    parser.add_argument("--artifacts", required=True, help="where a failure leaves its screenshot")
-    args = parser.parse_args()
+def _serve(desktop):
+    for variable in DESKTOP_VARIABLES:
+        print(f"{variable}={desktop.env[variable]}")
+    print(flush=True)
+    for line in sys.stdin:
+        if line.strip() == "kill-server":
+            desktop.kill_server()
+            print("server gone", flush=True)
+    return 0
 
+
+def _run(desktop, processes, command):
+    status = processes.start(command, env=desktop.env).wait()
+    if status != 0:
+        print(f"{command[0]} ended with status {status}", file=sys.stderr)
+    return status
+
+
+def _desktop_command(args):
+    """run and serve: a desktop for a command, or for whoever reads its
+    variables. A failure leaves a picture of the screen and the desktop's
+    logs in the artifacts folder; so does a process left behind on it."""
     processes = Processes()
-    name = f"{args.window_manager}.{args.scenario}"  # of the scratch folder and what a failure leaves
-    scratch = tempfile.mkdtemp(prefix=f"waitform-e2e-{name}-")
-    desktop = Desktop(processes, scratch, screen, args.window_manager)
-    program = Program(processes, desktop, args.program, os.path.join(scratch, "program.log"), program_env)
-    forms = {name: FormLayout(os.path.join(args.forms, name + ".form")) for name in ("TMAINFORM", "TWAITFORM")}
-
-    def body():
+    scratch = tempfile.mkdtemp(prefix=f"waitform-desktop-{args.name}-")
+    desktop = Desktop(processes, scratch, window_manager=args.window_manager, bare=args.bare)
+    status = 1
+    try:
         desktop.start()
-        program.start()
-        pictures = os.path.join(os.path.dirname(os.path.abspath(args.artifacts)), "e2e-pictures")
-        scenarios[args.scenario](Session(desktop, program, forms, pictures))
-
-    def stop():
-        program.stop()
+        status = _run(desktop, processes, args.command) if args.mode == "run" else _serve(desktop)
+        if status != 0:
+            os.makedirs(args.artifacts, exist_ok=True)
+            shot = os.path.join(args.artifacts, args.name + ".png")
+            try:
+                desktop.screenshot(shot)
+                print(f"screenshot: {shot}", file=sys.stderr)
+            except RuntimeError as error:
+                print(f"no screenshot: {error}", file=sys.stderr)
+    finally:
         desktop.stop()
-    def running():
-        return (("program", program.pid()), ("window manager", desktop.window_manager_pid()))
-    sys.exit(run_and_tear_down(name, scratch, args.artifacts, processes, body, stop,
-                               ("program.log", "xvfb.log", "wm.log"), desktop.screenshot, program, running,
-                               desktop.describe))
+        left = processes.end_leftovers()
+        if left:
+            print(f"left behind, now ended: {left}", file=sys.stderr)
+            status = status or 1
+        if status != 0:
+            keep_failure(args.artifacts, args.name, scratch, Desktop.LOGS)
+        shutil.rmtree(scratch, ignore_errors=True)
+    return status
 
 
-# What a desktop gives the programs on it, for a test that starts them
-# itself.
-DESKTOP_VARIABLES = ("DISPLAY", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME")
+def _find(args):
+    try:
+        found = wait_for(f"a window '{args.title}'", lambda: windows_titled(os.environ, args.title), args.wait)
+    except TimeoutError:
+        return 1
+    print("\n".join(found))
+    return 0
 
 
-def fixture_main(arguments):
-    """The desktop alone, for tests that are not scenarios here:
-    "run ... -- COMMAND" runs the command on it and fails as the command
-    fails; "serve" prints the desktop's variables, one NAME=value a line
-    and then an empty line, and keeps it until its standard input ends; the
-    line "kill-server" there kills the X server first, answered by the line
-    "server gone"."""
-    parser = argparse.ArgumentParser(prog="desktop.py")
-    parser.add_argument("mode", choices=("run", "serve"))
-    parser.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), default="openbox")
-    parser.add_argument("--bare", action="store_true", help="no session bus at all")
-    parser.add_argument("--name", default="desktop", help="of the test, for what a failure leaves")
-    parser.add_argument("--artifacts", default=tempfile.gettempdir(), help="where a failure leaves the logs")
-    # What follows "--" is the command, options and all.
+def main(arguments):
+    parser = argparse.ArgumentParser(prog="desktop.py", description=__doc__.split("\n\n")[0])
+    modes = parser.add_subparsers(dest="mode", required=True)
+    for mode in ("run", "serve"):
+        sub = modes.add_parser(mode)
+        sub.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), default=DEFAULT_WINDOW_MANAGER)
+        sub.add_argument("--bare", action="store_true", help="no session bus at all")
+        sub.add_argument("--name", default="desktop", help="what a failure leaves is named after it")
+        sub.add_argument("--artifacts", default=tempfile.gettempdir(), help="where a failure leaves the logs")
+    find = modes.add_parser("find")
+    find.add_argument("title")
+    find.add_argument("--wait", type=float, default=0, help="seconds to wait for one at most")
+    modes.add_parser("window-managers")
+    # What follows "--" is run's command, options and all.
     split = arguments.index("--") if "--" in arguments else len(arguments)
     args = parser.parse_args(arguments[:split])
     args.command = arguments[split + 1:]
     if (args.mode == "run") != bool(args.command):
-        parser.error("run takes a command after --, serve none")
-
-    processes = Processes()
-    scratch = tempfile.mkdtemp(prefix=f"waitform-desktop-{args.name}-")
-    desktop = Desktop(processes, scratch, window_manager=args.window_manager, bare=args.bare)
-
-    def run():
-        desktop.start()
-        status = processes.start(args.command, env=desktop.env).wait()
-        check(status == 0, f"{args.command[0]} ended with status {status}")
-
-    def serve():
-        desktop.start()
-        for variable in DESKTOP_VARIABLES:
-            print(f"{variable}={desktop.env[variable]}")
-        print(flush=True)
-        for line in sys.stdin:
-            if line.strip() == "kill-server":
-                desktop.kill_server()
-                print("server gone", flush=True)
-    sys.exit(run_and_tear_down(args.name, scratch, args.artifacts, processes, run if args.mode == "run" else serve,
-                               desktop.stop, ("xvfb.log", "wm.log"), desktop.screenshot))
+        parser.error("run takes a command after --, the others none")
+    if args.mode == "find":
+        return _find(args)
+    if args.mode == "window-managers":
+        print("\n".join(WINDOW_MANAGERS))
+        return 0
+    return _desktop_command(args)
 
 
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--window-managers"]:
-        print("\n".join(WINDOW_MANAGERS))
-    else:
-        fixture_main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))
