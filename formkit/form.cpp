@@ -67,12 +67,22 @@ void TForm::Show()
 
 // A window manager may minimise a dialog's main window with it, or a main
 // window's dialogs with it, and Qt maps a hidden window that was minimised
-// minimised again: shown, the form would still be out of sight.
+// minimised again: shown, the form would still be out of sight. A hidden
+// form is simply shown unminimised. One on screen is restored through the
+// window manager, which brings its dialogs back with it (metacity): that is
+// asked once the handler has run, so that a dialog it hides in the
+// meantime (a run's completion) is gone by then and stays gone.
 void TForm::Restore()
 {
-    const Qt::WindowStates state = Widget()->windowState();
-    if (state & Qt::WindowMinimized)
-        Widget()->setWindowState(state & ~Qt::WindowMinimized);
+    const auto unminimise = [widget = Widget()] {
+        const Qt::WindowStates state = widget->windowState();
+        if (state & Qt::WindowMinimized)
+            widget->setWindowState(state & ~Qt::WindowMinimized);
+    };
+    if (!Widget()->isVisible())
+        unminimise();
+    else if (Widget()->windowState() & Qt::WindowMinimized)
+        QTimer::singleShot(0, Widget(), unminimise);
 }
 
 void TForm::Close()

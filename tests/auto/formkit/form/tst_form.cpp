@@ -118,7 +118,8 @@ void tst_Form::showBringsBackAMinimisedForm()
 
     QVERIFY(form->Visible);
     QVERIFY(form->Widget()->isVisible());
-    QVERIFY(!(form->Widget()->windowState() & Qt::WindowMinimized));
+    // One on screen is restored once the handler that shows it has run.
+    QTRY_VERIFY(!(form->Widget()->windowState() & Qt::WindowMinimized));
 }
 
 WAITFORM_TEST_MAIN(tst_Form)
