@@ -97,9 +97,9 @@ private:
     bool m_minimizeBox = true;
     bool m_maximizeBox = true;
 
-    // The outer place and size asked for (the size per side) while the
-    // frame is not yet known; none, or zero where the client size was asked
-    // for instead.
+    // While the frame is not yet known: the outer place asked for, or where
+    // the form opened, and the outer size asked for (per side); none, or
+    // zero where the client size was asked for instead.
     std::optional<QPoint> m_askedPos;
     QSize m_askedSize;
     // Where the inside was when the form was last hidden.

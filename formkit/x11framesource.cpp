@@ -138,6 +138,17 @@ bool TX11FrameSource::nativeEventFilter(const QByteArray &eventType, void *messa
         }
         break;
     }
+    case XCB_MAP_NOTIFY: {
+        // Restoring a main window, some window managers (xfwm4, metacity)
+        // bring back the dialogs they minimised with it, one the program
+        // has since hidden among them where the window manager missed its
+        // withdrawal: it stays hidden.
+        const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+        const Watched *watched = map->event == map->window ? FindNative(map->window) : nullptr;
+        if (watched && watched->window && !watched->window->isVisible())
+            Withdraw(map->window);
+        break;
+    }
     case XCB_CLIENT_MESSAGE: {
         // Another window manager has taken the screen over: what it does is
         // read anew, and it is asked for the frames of the windows it has
@@ -217,6 +228,23 @@ void TX11FrameSource::RequestFrame(const QWidget &window)
     xcb_send_event(m_x11->connection, false, m_root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&request));
+    xcb_flush(m_x11->connection);
+}
+
+// Unmapped, and the window manager told so as the protocol has it for a
+// window it may hold minimised (a synthetic UnmapNotify to the root).
+void TX11FrameSource::Withdraw(std::uint32_t window)
+{
+    xcb_unmap_window(m_x11->connection, window);
+    xcb_unmap_notify_event_t unmap {};
+    unmap.response_type = XCB_UNMAP_NOTIFY;
+    unmap.event = m_root;
+    unmap.window = window;
+    std::array<char, 32> message {};
+    static_assert(sizeof(unmap) <= sizeof(message));
+    std::memcpy(message.data(), &unmap, sizeof(unmap));
+    xcb_send_event(m_x11->connection, false, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, message.data());
     xcb_flush(m_x11->connection);
 }
 

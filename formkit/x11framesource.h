@@ -22,7 +22,8 @@ class TFrameWatcher;
 // answers from that, so that showing a window costs no round trip to the X
 // server. It keeps the window manager's _NET_SUPPORTED list the same way,
 // and reads it again when another window manager takes the screen over
-// (the owner of its manager selection, WM_Sn, changes).
+// (the owner of its manager selection, WM_Sn, changes). A hidden window that
+// the window manager maps again by itself is hidden again.
 class TX11FrameSource : public QObject, public TFrameSource, public QAbstractNativeEventFilter
 {
 public:
@@ -55,6 +56,7 @@ private:
 
     void FindScreen(std::uint32_t window);
     void RequestFrame(const QWidget &window);
+    void Withdraw(std::uint32_t window);
     void ReadAnnouncedFrame(Watched &watched);
     void ReadSupported();
 
