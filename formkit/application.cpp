@@ -1,8 +1,10 @@
 #include "application.h"
 #include "commandline.h"
+#include "endingsignals.h"
 #include "exceptionsink.h"
 #include "logging.h"
 #include "projectinfo.h"
+#include "qtapplication.h"
 #include "sessionbus.h"
 #include "synchronizer.h"
 #include "taskbarprogress.h"
@@ -13,16 +15,10 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
-#include <QSocketNotifier>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 TApplication *Application = nullptr;
@@ -41,20 +37,19 @@ const QString IconSizesSuffix = QStringLiteral(".png");
 // (A step's pause ends at once when the dialog goes, or Terminated is set.)
 constexpr std::chrono::seconds ThreadShutdownTimeout{2};
 
-// The signals that end a desktop session's programs and a terminal's.
-constexpr int EndingSignals[] = {SIGTERM, SIGINT};
+// From SIGTERM or SIGINT to the end of the teardown: a program told to end
+// ends within a second, in order when it can.
+constexpr std::chrono::milliseconds SignalEndingDeadline{800};
 
-// Where the signal handler writes; -1 while no application listens.
-std::atomic<int> signalWriteSocket{-1};
-
-void wakeEventLoopOnSignal(int)
+bool isOutOfMemory(const std::exception_ptr &error)
 {
-    // Only async-signal-safe calls here. One byte is enough to say "end";
-    // when the socket is full it has been said already.
-    const int savedErrno = errno;
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t written = ::write(signalWriteSocket.load(), &byte, 1);
-    errno = savedErrno;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 // The icon resource MAINICON with whatever other sizes of it are compiled in;
@@ -110,17 +105,21 @@ TApplication::~TApplication()
 {
     // From here a second signal has its default effect: it ends the process
     // at once, should the teardown itself get stuck.
-    RemoveSignalHandlers();
+    if (m_endingSignals)
+        m_endingSignals->RestoreDefaultEffect();
     const bool threadsEnded = EndThreads();
     InstallExceptionSink(nullptr);
     if (!threadsEnded) {
         AbandonToRunningThreads();
+        m_endingSignals.reset();
         return;
     }
     DestroyComponents();
     TTaskBarProgress::Instance().Close();
     m_synchronizerTarget.reset();
     m_app.reset();
+    // Only now is the end that a signal asked for over.
+    m_endingSignals.reset();
     Application = nullptr;
 }
 
@@ -177,7 +176,7 @@ void TApplication::Initialize()
     // it to the program's desktop entry (Wayland's app ID, the task bar's).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ProjectInfo::ApplicationId));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProjectInfo::Version));
-    m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    m_app = MakeQApplication(m_argc, m_argv);
     // The main form's close ends the program, not the last window's.
     m_app->setQuitOnLastWindowClosed(false);
     m_title = QCoreApplication::applicationName();
@@ -186,7 +185,7 @@ void TApplication::Initialize()
     TSynchronizer::Instance().Open(m_synchronizerTarget.get());
     TTaskBarProgress::Instance().Open();
     InstallExceptionSink([this](std::exception_ptr error) { HandleException(error); });
-    InstallSignalHandlers();
+    m_endingSignals = std::make_unique<TEndingSignals>(m_title, [this] { Terminate(); }, SignalEndingDeadline);
 }
 
 void TApplication::Run()
@@ -194,7 +193,13 @@ void TApplication::Run()
     if (!m_app || !m_mainForm)
         return;
     m_mainForm->Show();
-    QApplication::exec();
+    try {
+        QApplication::exec();
+    } catch (...) {
+        // Every handler of the program's is guarded, so this came through
+        // Qt's own code, which leaves its state undefined behind it.
+        EndAtOnce("the event loop failed", TextOf(std::current_exception()));
+    }
 }
 
 void TApplication::Terminate()
@@ -211,24 +216,28 @@ void TApplication::ShowException(const Exception &E)
         std::fprintf(stderr, "%s\n", E.what());
         return;
     }
-    QMessageBox box(QMessageBox::Critical, m_title, E.Message, QMessageBox::Ok);
-    box.exec();
+    try {
+        QMessageBox box(QMessageBox::Critical, m_title, E.Message, QMessageBox::Ok, ErrorBoxParent());
+        box.exec();
+    } catch (...) {
+        // The failure is said where it still can be, and the program does
+        // not go on: whatever failed inside Qt's code has left Qt broken.
+        char what[256];
+        std::snprintf(what, sizeof what, "the error box could not be shown (%s)", TextOf(std::current_exception()));
+        EndAtOnce(what, E.what());
+    }
 }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept
 {
+    // Qt's own allocations throw too, and leave Qt's state undefined when
+    // they do; and the error box would need more memory still.
+    if (isOutOfMemory(error))
+        EndAtOnce("out of memory", TextOf(error));
     try {
-        try {
-            std::rethrow_exception(error);
-        } catch (const Exception &exception) {
-            ShowException(exception);
-        } catch (const std::exception &exception) {
-            ShowException(Exception(QString::fromLocal8Bit(exception.what())));
-        } catch (...) {
-            ShowException(Exception(QString()));
-        }
+        ShowException(ExceptionOf(error));
     } catch (...) {
-        // Not even the error box could be shown; the event loop goes on.
+        EndAtOnce("the error box could not be shown", TextOf(std::current_exception()));
     }
 }
 
@@ -237,55 +246,14 @@ void TApplication::RunGuarded(const std::function<void()> &handler) noexcept
     ::RunGuarded(handler);
 }
 
-// A signal handler may do next to nothing, so it only writes to a socket; the
-// event loop reads it like any other input and ends in its own time.
-void TApplication::InstallSignalHandlers()
+// A box with a parent opens over it, but takes the parent's disabled state
+// too; a box over a window that is hidden or disabled opens on its own.
+QWidget *TApplication::ErrorBoxParent() const
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_signalSockets) != 0)
-        return; // the signals keep their default effect: they end the process at once
-    signalWriteSocket.store(m_signalSockets[0]);
-    m_signalNotifier = std::make_unique<QSocketNotifier>(m_signalSockets[1], QSocketNotifier::Read);
-    QObject::connect(m_signalNotifier.get(), &QSocketNotifier::activated, m_signalNotifier.get(),
-                     [this] { SignalReceived(); });
-
-    struct sigaction action = {};
-    action.sa_handler = wakeEventLoopOnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : EndingSignals) {
-        // A signal that the program was started to ignore (nohup, a
-        // background job) stays ignored.
-        struct sigaction previous = {};
-        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
-            continue;
-        ::sigaction(signal, &action, nullptr);
-    }
-}
-
-void TApplication::RemoveSignalHandlers()
-{
-    if (!m_signalNotifier)
-        return;
-    for (const int signal : EndingSignals) {
-        struct sigaction current = {};
-        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == wakeEventLoopOnSignal)
-            std::signal(signal, SIG_DFL);
-    }
-    signalWriteSocket.store(-1);
-    m_signalNotifier.reset();
-    for (int &socket : m_signalSockets) {
-        ::close(socket);
-        socket = -1;
-    }
-}
-
-void TApplication::SignalReceived()
-{
-    char bytes[16];
-    while (::read(m_signalSockets[1], bytes, sizeof bytes) > 0) {
-        // Several signals end the program once.
-    }
-    Terminate();
+    if (!m_mainForm)
+        return nullptr;
+    QWidget *window = m_mainForm->Widget();
+    return window->isVisible() && window->isEnabled() ? window : nullptr;
 }
 
 void TApplication::ComponentRemoved(TComponent *component)

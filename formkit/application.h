@@ -15,7 +15,8 @@
 
 class QApplication;
 class QObject;
-class QSocketNotifier;
+class QWidget;
+class TEndingSignals;
 
 // The program's application object: it owns the forms, runs the event loop
 // and shows the errors that reach it.
@@ -28,7 +29,13 @@ class QSocketNotifier;
 //
 // SIGTERM and SIGINT, the ways a desktop session or a terminal ends a
 // program, end the event loop as Terminate does, so that the same orderly
-// teardown runs even in the middle of a run.
+// teardown runs even in the middle of a run; where that end does not come
+// in time, they end the process at once (see TEndingSignals).
+//
+// Qt cannot be trusted once an exception has gone through its own code:
+// out of memory, an error box that cannot be built, or anything that escapes
+// the event loop ends the program with one line on stderr and status 1,
+// without another call into Qt. So does a display that cannot be opened.
 class TApplication : public TComponent
 {
 public:
@@ -49,10 +56,12 @@ public:
     void Terminate();
 
     // The error box: the message, the application's title, an error icon
-    // and an OK button.
+    // and an OK button, over the main form while that is shown and takes
+    // input.
     void ShowException(const Exception &E);
 
-    // Shows whatever was thrown as the error box does.
+    // Shows whatever was thrown as the error box does; out of memory ends
+    // the program instead.
     void HandleException(std::exception_ptr error) noexcept;
 
     // Runs an event handler at the edge of Qt's event loop, which no
@@ -69,18 +78,13 @@ private:
     void AddForm(TForm *form);
     bool EndThreads();
     void AbandonToRunningThreads();
-    void InstallSignalHandlers();
-    void RemoveSignalHandlers();
-    void SignalReceived();
+    QWidget *ErrorBoxParent() const;
 
     int &m_argc;
     char **m_argv;
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<QObject> m_synchronizerTarget;
-    // The pair that carries a signal from its handler into the event loop:
-    // the handler writes to the first, the notifier reads the second.
-    int m_signalSockets[2] = {-1, -1};
-    std::unique_ptr<QSocketNotifier> m_signalNotifier;
+    std::unique_ptr<TEndingSignals> m_endingSignals;
     TForm *m_mainForm = nullptr;
     QString m_title;
 };

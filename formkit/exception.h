@@ -21,4 +21,9 @@ private:
     QByteArray m_what;
 };
 
+// The Exception that the error box shows for whatever was thrown: an
+// Exception as it is, a standard exception's text, and for anything else an
+// empty message, there being none to show.
+Exception ExceptionOf(std::exception_ptr error);
+
 #endif

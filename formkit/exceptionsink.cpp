@@ -1,7 +1,9 @@
 #include "exceptionsink.h"
 #include "exception.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -9,17 +11,6 @@ TExceptionSink &installedSink()
 {
     static TExceptionSink sink;
     return sink;
-}
-
-void writeToStderr(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        std::fprintf(stderr, "%s\n", exception.what());
-    } catch (...) {
-        std::fprintf(stderr, "An unknown failure.\n");
-    }
 }
 
 } // namespace
@@ -31,13 +22,18 @@ void InstallExceptionSink(TExceptionSink sink)
 
 void ReportException(std::exception_ptr error) noexcept
 {
-    try {
-        if (installedSink())
+    if (installedSink()) {
+        try {
             installedSink()(error);
-        else
-            writeToStderr(error);
+        } catch (...) {
+            EndAtOnce("a failure could not be reported", TextOf(std::current_exception()));
+        }
+        return;
+    }
+    try {
+        std::fprintf(stderr, "%s\n", ExceptionOf(error).what());
     } catch (...) {
-        // Not even the report could be made; the event loop goes on.
+        std::fprintf(stderr, "%s\n", TextOf(error));
     }
 }
 
@@ -48,4 +44,22 @@ void RunGuarded(const std::function<void()> &handler) noexcept
     } catch (...) {
         ReportException(std::current_exception());
     }
+}
+
+const char *TextOf(const std::exception_ptr &error) noexcept
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &exception) {
+        return exception.what();
+    } catch (...) {
+        return "an exception that carries no message";
+    }
+}
+
+void EndAtOnce(const char *what, const char *detail) noexcept
+{
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, what, detail);
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
 }

@@ -12,9 +12,9 @@ The end-to-end tests stand on it through their fixtures, the scripts that
 show the program (scripts/run, scripts/screenshots.py) import it, and the
 other tests that start the program on a display use it as a command:
 
-    desktop.py run [--window-manager WM] [--bare] -- COMMAND ...
+    desktop.py run [--window-manager WM] [--bare] [--screen WxHxD] -- COMMAND ...
         runs the command on a desktop of its own and fails as it fails;
-    desktop.py serve [--window-manager WM] [--bare]
+    desktop.py serve [--window-manager WM] [--bare] [--screen WxHxD]
         prints the desktop's variables, one NAME=value a line and then an
         empty line, and keeps the desktop until its standard input ends;
         the line "kill-server" there kills the X server first, answered by
@@ -128,6 +128,19 @@ def windows_titled(env, title):
     found = run_command(env, "xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$",
                         check=False)
     return found.split()
+
+
+def session_environment(scratch, without):
+    """The caller's environment without the variables named, and with a
+    runtime folder, settings and a cache in scratch: what a session of its
+    own gives its programs, so that nothing of the caller's desktop reaches
+    them."""
+    env = {name: value for name, value in os.environ.items() if name not in without}
+    runtime = os.path.join(scratch, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
+               XDG_CACHE_HOME=os.path.join(scratch, "cache"))
+    return env
 
 
 class Processes:
@@ -272,15 +285,10 @@ class Desktop:
         self.scratch = scratch
         self.screen_size = screen
         self.window_manager = window_manager
-        self.env = dict(os.environ)
-        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
-            self.env.pop(name, None)
+        without = ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER")
         if bare:
-            self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        runtime = os.path.join(scratch, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        self.env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
-                        XDG_CACHE_HOME=os.path.join(scratch, "cache"))
+            without += ("DBUS_SESSION_BUS_ADDRESS",)
+        self.env = session_environment(scratch, without)
         # Some window managers keep their settings under the home folder
         # (fluxbox, icewm); theirs is the desktop's own.
         self.wm_env = dict(self.env, HOME=os.path.join(scratch, "home"))
@@ -555,7 +563,7 @@ def _desktop_command(args):
     logs in the artifacts folder; so does a process left behind on it."""
     processes = Processes()
     scratch = tempfile.mkdtemp(prefix=f"waitform-desktop-{args.name}-")
-    desktop = Desktop(processes, scratch, window_manager=args.window_manager, bare=args.bare)
+    desktop = Desktop(processes, scratch, args.screen, args.window_manager, args.bare)
     status = 1
     try:
         desktop.start()
@@ -596,6 +604,7 @@ def main(arguments):
         sub = modes.add_parser(mode)
         sub.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), default=DEFAULT_WINDOW_MANAGER)
         sub.add_argument("--bare", action="store_true", help="no session bus at all")
+        sub.add_argument("--screen", default="1024x768x24", help="the screen's width, height and depth")
         sub.add_argument("--name", default="desktop", help="what a failure leaves is named after it")
         sub.add_argument("--artifacts", default=tempfile.gettempdir(), help="where a failure leaves the logs")
     find = modes.add_parser("find")
@@ -613,6 +622,9 @@ def main(arguments):
     if args.mode == "window-managers":
         print("\n".join(WINDOW_MANAGERS))
         return 0
+    # Ended from outside (a time limit, a session's end), the desktop still
+    # goes, and what ran on it.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     return _desktop_command(args)
 
 

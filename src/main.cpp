@@ -4,6 +4,7 @@
 #include "formkit/application.h"
 
 #include <cstdlib>
+#include <exception>
 
 int main(int argc, char *argv[])
 {
@@ -13,14 +14,8 @@ int main(int argc, char *argv[])
         Application->CreateForm(&MainForm);
         Application->CreateForm(&WaitForm);
         Application->Run();
-    } catch (const Exception &exception) {
-        Application->ShowException(exception);
-        return EXIT_FAILURE;
-    } catch (const std::exception &exception) {
-        Application->ShowException(Exception(QString::fromLocal8Bit(exception.what())));
-        return EXIT_FAILURE;
     } catch (...) {
-        Application->ShowException(Exception(QString()));
+        Application->HandleException(std::current_exception());
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -145,35 +145,41 @@ def session(desktop, program, forms, scale):
     return Session(desktop, program, forms, scale)
 
 
+def _desktop_sections(item, desktop, artifacts_folder):
+    """The window manager's stacks, the windows and a picture of the screen."""
+    text = stacks("window manager", desktop.window_manager_pid())
+    if text:
+        yield "stacks of the window manager", text
+    try:
+        yield "the desktop", desktop.describe()
+    except Exception as error:  # a desktop that is gone is told of, not failed on again
+        yield "the desktop", f"no description: {error}"
+    os.makedirs(artifacts_folder, exist_ok=True)
+    shot = os.path.join(artifacts_folder, e2e_name(item) + ".png")
+    try:
+        desktop.screenshot(shot)
+        yield "screenshot", shot
+    except Exception as error:
+        yield "screenshot", f"none: {error}"
+
+
+def _program_sections(program):
+    """The program's stacks and what it printed so far."""
+    text = stacks("program", program.pid())
+    if text:
+        yield "stacks of the program", text
+    if os.path.exists(program.log_path):
+        yield "program output", program.output()
+
+
 def _diagnostics(item, artifacts_folder):
-    """What tells why a test failed while its desktop and program still run:
-    the stacks of both, the windows, a picture of the screen and what the
-    program printed so far, each a section of the report."""
-    found = []
-    desktop_ = item.funcargs.get("desktop")
-    program_ = item.funcargs.get("program")
-    running = [("program", program_.pid() if isinstance(program_, Program) else None)]
-    if isinstance(desktop_, Desktop):
-        running.append(("window manager", desktop_.window_manager_pid()))
-    for what, pid in running:
-        text = stacks(what, pid)
-        if text:
-            found.append((f"stacks of the {what}", text))
-    if isinstance(desktop_, Desktop):
-        try:
-            found.append(("the desktop", desktop_.describe()))
-        except Exception as error:  # a desktop that is gone is told of, not failed on again
-            found.append(("the desktop", f"no description: {error}"))
-        os.makedirs(artifacts_folder, exist_ok=True)
-        shot = os.path.join(artifacts_folder, e2e_name(item) + ".png")
-        try:
-            desktop_.screenshot(shot)
-            found.append(("screenshot", shot))
-        except Exception as error:
-            found.append(("screenshot", f"none: {error}"))
-    if isinstance(program_, Program) and os.path.exists(program_.log_path):
-        found.append(("program output", program_.output()))
-    return found
+    """What tells why a test failed while its desktop and program still run,
+    each a section of the report."""
+    on_screen, started = item.funcargs.get("desktop"), item.funcargs.get("program")
+    if isinstance(started, Program):
+        yield from _program_sections(started)
+    if isinstance(on_screen, Desktop):
+        yield from _desktop_sections(item, on_screen, artifacts_folder)
 
 
 @pytest.hookimpl(hookwrapper=True)

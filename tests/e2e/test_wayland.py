@@ -23,7 +23,7 @@ import pytest
 
 import taskbar
 from accessible import find, press, states, the_application, window
-from desktop import STARTUP_TIMEOUT, Program, wait_for
+from desktop import STARTUP_TIMEOUT, Program, session_environment, wait_for
 from timing import RUN_AT_MOST
 
 SOCKET = "waitform-e2e"
@@ -37,14 +37,8 @@ class Weston:
         self.processes = processes
         self.scratch = scratch
         self.log_path = os.path.join(scratch, "weston.log")
-        self.env = dict(os.environ)
-        for name in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
-            self.env.pop(name, None)
-        runtime = os.path.join(scratch, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        self.env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
-                        XDG_CACHE_HOME=os.path.join(scratch, "cache"))
-        self._socket = os.path.join(runtime, SOCKET)
+        self.env = session_environment(scratch, ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER"))
+        self._socket = os.path.join(self.env["XDG_RUNTIME_DIR"], SOCKET)
         self._process = None
 
     def start(self):

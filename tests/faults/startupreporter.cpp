@@ -1,10 +1,7 @@
 #include "startupreporter.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMessageBox>
 #include <QWidget>
 
 #include <cstdio>
@@ -15,6 +12,12 @@ void print(const QString &line)
 {
     std::fputs(qPrintable(line + u'\n'), stdout);
     std::fflush(stdout);
+}
+
+void printBox(const ErrorBoxWatcher::Box &box)
+{
+    const char *icon = box.Icon == QMessageBox::Critical ? "critical" : "other";
+    print(QStringLiteral("error box: %1 %2: %3").arg(QLatin1String(icon), box.Title, box.Text));
 }
 
 // Runs as the program's QApplication is made, before main goes on, so that
@@ -28,12 +31,9 @@ void startReporting()
 
 Q_COREAPP_STARTUP_FUNCTION(startReporting)
 
-StartupReporter::StartupReporter() : QObject(QCoreApplication::instance())
+StartupReporter::StartupReporter() : QObject(QCoreApplication::instance()), m_errorBoxes(printBox)
 {
     QCoreApplication::instance()->installEventFilter(this);
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { AnswerMessageBoxes(); });
-    m_timer.start();
 }
 
 bool StartupReporter::eventFilter(QObject *watched, QEvent *event)
@@ -44,19 +44,4 @@ bool StartupReporter::eventFilter(QObject *watched, QEvent *event)
             print(QStringLiteral("shown: %1").arg(widget->windowTitle()));
     }
     return QObject::eventFilter(watched, event);
-}
-
-void StartupReporter::AnswerMessageBoxes()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(widget);
-        if (!box || !box->isVisible())
-            continue;
-        const char *icon = box->icon() == QMessageBox::Critical ? "critical" : "other";
-        print(QStringLiteral("error box: %1 %2: %3").arg(QLatin1String(icon), box->windowTitle(), box->text()));
-        if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-            ok->click();
-        else
-            box->reject();
-    }
 }

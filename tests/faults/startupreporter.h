@@ -1,8 +1,9 @@
 #ifndef STARTUPREPORTER_H
 #define STARTUPREPORTER_H
 
+#include "errorboxwatcher.h"
+
 #include <QObject>
-#include <QTimer>
 
 // Built into a variant of the program, it starts with the program's
 // QApplication and prints to standard output every window that is shown
@@ -17,9 +18,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void AnswerMessageBoxes();
-
-    QTimer m_timer;
+    ErrorBoxWatcher m_errorBoxes;
 };
 
 #endif

@@ -2,15 +2,20 @@
 // tried on the real program on a desktop of its own, the end-to-end tests':
 // SIGTERM and SIGINT end it in order, with status 0; the X server going away
 // ends it through Qt's X11 plugin, with status 1. None may hang: each ends
-// within a second, whether the worker is pausing or blocked in Synchronize.
+// within a second, whether the worker is pausing or blocked in Synchronize,
+// and SIGTERM does even where the GUI thread is stuck inside Qt (on an
+// accessibility bus whose daemon is stopped), killed by it then.
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -96,6 +101,7 @@ public:
     }
 
     QString Name() const { return m_variables.value(QStringLiteral("DISPLAY")); }
+    QString Variable(const QString &name) const { return m_variables.value(name); }
 
 private:
     // The fixture's next line; empty when it has ended.
@@ -112,12 +118,14 @@ private:
     QMap<QString, QString> m_variables;
 };
 
-// The visible window of that title, empty when there is none.
+// The visible window of that title, empty when there is none: the desktop
+// module finds it, as for every other test.
 QString findWindow(const QString &title, const Desktop &display)
 {
-    const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                u'^' + title + u'$'};
-    return run(QStringLiteral("xdotool"), arguments, display.Name()).value_or(QString()).section(u'\n', 0, 0);
+    return run(QStringLiteral(WAITFORM_E2E_PYTHON), {QStringLiteral(WAITFORM_DESKTOP), QStringLiteral("find"), title},
+               display.Name())
+        .value_or(QString())
+        .section(u'\n', 0, 0);
 }
 
 bool click(const QString &window, int x, int y, const Desktop &display)
@@ -128,6 +136,83 @@ bool click(const QString &window, int x, int y, const Desktop &display)
                display.Name())
         .has_value();
 }
+
+// Every process's id.
+QList<pid_t> allProcesses()
+{
+    QList<pid_t> processes;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        if (isPid)
+            processes.append(pid);
+    }
+    return processes;
+}
+
+QByteArray commandLineOf(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().replace('\0', ' ') : QByteArray();
+}
+
+// The system call that the thread waits in, by its number; -1 when it runs
+// or is gone.
+int waitingSystemCall(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/task/%1/syscall").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    bool isNumber = false;
+    const int call = file.readAll().split(' ').value(0).toInt(&isNumber);
+    return isNumber ? call : -1;
+}
+
+// The accessibility bus's daemon of the session bus that this test runs on,
+// stopped as a machine under load or a debugger stops it, until the guard
+// goes.
+class StoppedAccessibilityBus
+{
+public:
+    ~StoppedAccessibilityBus()
+    {
+        if (m_daemon > 0)
+            ::kill(m_daemon, SIGCONT);
+    }
+
+    // The bus starts on demand, as a program's first question starts it.
+    bool Stop(const Desktop &display)
+    {
+        // Its socket goes in the desktop's own runtime folder, not in one
+        // that other tests' buses share.
+        const QString runtime = display.Variable(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (!run(QStringLiteral("dbus-update-activation-environment"), {QStringLiteral("XDG_RUNTIME_DIR=") + runtime},
+                 display.Name()))
+            return false;
+        const std::optional<QString> reply =
+            run(QStringLiteral("dbus-send"),
+                {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
+                 QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress")},
+                display.Name());
+        // string "unix:path=<runtime>/at-spi/bus,guid=..."
+        const QString address = reply.value_or(QString()).section(u'"', 1, 1).section(u',', 0, 0);
+        if (!address.contains(runtime))
+            return false;
+        // Started by the session bus, its daemon is found by the address
+        // that it was told to listen on.
+        for (const pid_t pid : allProcesses()) {
+            const QByteArray commandLine = commandLineOf(pid);
+            if (commandLine.contains("at-spi2/accessibility.conf") && commandLine.contains(address.toLocal8Bit())) {
+                m_daemon = pid;
+                return ::kill(pid, SIGSTOP) == 0;
+            }
+        }
+        return false;
+    }
+
+private:
+    pid_t m_daemon = 0;
+};
 
 enum class Ending { Terminate, Interrupt, ServerGone };
 
@@ -147,6 +232,7 @@ private slots:
     void theProgramEndsWithinASecondMidRun_data();
     void theProgramEndsWithinASecondMidRun();
     void exitFromInsideTheLoopEndsEvenWithAWorkerWaiting();
+    void aGuiThreadStuckOnTheAccessibilityBusStillEndsWithinASecond();
 
 private:
     // Starts the program on a display of its own and presses Start.
@@ -299,6 +385,47 @@ void tst_Shutdown::exitFromInsideTheLoopEndsEvenWithAWorkerWaiting()
     QVERIFY2(process.waitForFinished(10000), "exit() hung on a worker waiting in Synchronize");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 3);
+}
+
+void tst_Shutdown::aGuiThreadStuckOnTheAccessibilityBusStillEndsWithinASecond()
+{
+    StoppedAccessibilityBus accessibilityBus;
+    QVERIFY2(accessibilityBus.Stop(*m_display), "no accessibility bus to stop");
+
+    m_program = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    m_display->AddTo(environment);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    m_program->setProcessEnvironment(environment);
+    m_program->start(QStringLiteral(WAITFORM_PROGRAM), {});
+    QVERIFY(m_program->waitForStarted());
+    const auto pid = static_cast<pid_t>(m_program->processId());
+
+    // Qt's bridge connects to the bus from the event loop and waits for a
+    // futex until the connection is made: a loop that runs waits in poll.
+    constexpr int Futex = 202;
+    int stuckFor = 0;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     stuckFor = waitingSystemCall(pid) == Futex ? stuckFor + 1 : 0;
+                     return stuckFor >= 20 || m_program->state() == QProcess::NotRunning;
+                 },
+                 StartUpTimeoutMs),
+             "the program never waited on the accessibility bus");
+    QCOMPARE(m_program->state(), QProcess::Running);
+
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid, SIGTERM);
+    QVERIFY2(m_program->waitForFinished(10000), "SIGTERM was ignored");
+    const qint64 elapsedMs = clock.elapsed();
+    const QString errors = QString::fromLocal8Bit(m_program->readAllStandardError());
+
+    QVERIFY2(elapsedMs < ExitLimitMs, qPrintable(QStringLiteral("took %1 ms").arg(elapsedMs)));
+    QCOMPARE(m_program->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(m_program->exitCode(), SIGTERM);
+    QCOMPARE(errors.split(u'\n', Qt::SkipEmptyParts).filter(u"SIGTERM did not end the program in order").size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Shutdown)

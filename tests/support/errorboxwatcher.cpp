@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-ErrorBoxWatcher::ErrorBoxWatcher()
+ErrorBoxWatcher::ErrorBoxWatcher(Seen seen) : m_seen(std::move(seen))
 {
     m_timer.setInterval(10);
     QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Answer(); });
@@ -24,7 +24,9 @@ void ErrorBoxWatcher::Answer()
         auto *box = qobject_cast<QMessageBox *>(widget);
         if (!box || !box->isVisible())
             continue;
-        m_boxes.append({box->windowTitle(), box->text(), box->icon()});
+        m_boxes.append({box->windowTitle(), box->text(), box->icon(), box->parentWidget()});
+        if (m_seen)
+            m_seen(m_boxes.last());
         if (QAbstractButton *ok = box->button(QMessageBox::Ok))
             ok->click();
         else

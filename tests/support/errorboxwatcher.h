@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 // Answers every error box that opens, as a user pressing OK would, and keeps
 // what each one said.
 class ErrorBoxWatcher : public QObject
@@ -16,9 +18,13 @@ public:
         QString Title;
         QString Text;
         QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        // The window it opened over; null for a box on its own.
+        const QWidget *Over = nullptr;
     };
+    using Seen = std::function<void(const Box &box)>;
 
-    ErrorBoxWatcher();
+    // "seen" is told of each box before it is answered.
+    explicit ErrorBoxWatcher(Seen seen = {});
 
     const QList<Box> &Boxes() const { return m_boxes; }
     QStringList Texts() const;
@@ -26,6 +32,7 @@ public:
 private:
     void Answer();
 
+    Seen m_seen;
     QTimer m_timer;
     QList<Box> m_boxes;
 };

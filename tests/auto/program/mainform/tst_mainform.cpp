@@ -270,6 +270,8 @@ void tst_MainForm::startWithoutAWorkerReturnsToIdleAndSaysWhy()
             QTRY_COMPARE(errorBoxes.Boxes().size(), attempt);
             QVERIFY(errorBoxes.Texts().last().startsWith(u"A thread cannot be created"));
             QCOMPARE(errorBoxes.Boxes().last().Icon, QMessageBox::Critical);
+            // Over the window where Start was clicked, not somewhere on the screen.
+            QCOMPARE(errorBoxes.Boxes().last().Over, MainForm->Widget());
             QVERIFY(ProgramFixture::IsIdle());
         }
     }

@@ -172,6 +172,8 @@ void tst_WaitThread::aFailingStepReturnsToIdleAndShowsTheError()
     QTRY_COMPARE_WITH_TIMEOUT(errorBoxes.Boxes().size(), 1, 5000);
     QCOMPARE(errorBoxes.Texts(), QStringList{"An injected failure in a synchronized call."});
     QCOMPARE(errorBoxes.Boxes().first().Icon, QMessageBox::Critical);
+    // The run had given the main window back before the box came.
+    QCOMPARE(errorBoxes.Boxes().first().Over, MainForm->Widget());
     QVERIFY(ProgramFixture::WaitForIdle(std::chrono::seconds(2)));
 
     // No step ran after the one that failed; a failed completion is done again.

@@ -1,0 +1,15 @@
+#ifndef FORMKIT_QTAPPLICATION_H
+#define FORMKIT_QTAPPLICATION_H
+
+#include <QApplication>
+
+#include <memory>
+
+// Makes Qt's application object. Where Qt can open no display (none is
+// named, or none answers), it would abort the process and leave a core
+// dump; the program ends instead with status 1 and one line on stderr that
+// says so. What Qt says while it starts is held back until it has started,
+// so that the line stands alone.
+std::unique_ptr<QApplication> MakeQApplication(int &argc, char **argv);
+
+#endif
