@@ -7,15 +7,24 @@ const char *Exception::what() const noexcept
     return m_what.constData();
 }
 
-Exception ExceptionOf(std::exception_ptr error)
+const char *TextOf(const std::exception_ptr &error) noexcept
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &exception) {
+        return exception.what();
+    } catch (...) {
+        return "";
+    }
+}
+
+Exception ExceptionOf(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const Exception &exception) {
         return exception;
-    } catch (const std::exception &exception) {
-        return Exception(QString::fromLocal8Bit(exception.what()));
     } catch (...) {
-        return Exception(QString());
+        return Exception(QString::fromLocal8Bit(TextOf(error)));
     }
 }

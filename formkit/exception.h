@@ -21,9 +21,14 @@ private:
     QByteArray m_what;
 };
 
+// The text of whatever was thrown: a standard exception's what(), and for
+// anything else an empty message, there being none to show. It needs no
+// memory of its own, so it serves where memory has run out; valid while
+// "error" is.
+const char *TextOf(const std::exception_ptr &error) noexcept;
+
 // The Exception that the error box shows for whatever was thrown: an
-// Exception as it is, a standard exception's text, and for anything else an
-// empty message, there being none to show.
-Exception ExceptionOf(std::exception_ptr error);
+// Exception as it is, anything else with its TextOf.
+Exception ExceptionOf(const std::exception_ptr &error);
 
 #endif

@@ -30,11 +30,7 @@ void ReportException(std::exception_ptr error) noexcept
         }
         return;
     }
-    try {
-        std::fprintf(stderr, "%s\n", ExceptionOf(error).what());
-    } catch (...) {
-        std::fprintf(stderr, "%s\n", TextOf(error));
-    }
+    std::fprintf(stderr, "%s\n", TextOf(error));
 }
 
 void RunGuarded(const std::function<void()> &handler) noexcept
@@ -43,17 +39,6 @@ void RunGuarded(const std::function<void()> &handler) noexcept
         handler();
     } catch (...) {
         ReportException(std::current_exception());
-    }
-}
-
-const char *TextOf(const std::exception_ptr &error) noexcept
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        return exception.what();
-    } catch (...) {
-        return "an exception that carries no message";
     }
 }
 

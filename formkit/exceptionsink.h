@@ -18,10 +18,6 @@ void ReportException(std::exception_ptr error) noexcept;
 // Runs an event handler; what it throws goes to the sink.
 void RunGuarded(const std::function<void()> &handler) noexcept;
 
-// Whatever was thrown, as a text that needs no memory of its own: a
-// standard exception's what(), else a fixed text. Valid while "error" is.
-const char *TextOf(const std::exception_ptr &error) noexcept;
-
 // Where the program cannot go on: writes "<program>: <what>: <detail>" on
 // stderr and ends the process with status 1 at once. Nothing more is asked
 // of Qt, nor of the memory that may just have run out: neither destructors

@@ -13,6 +13,7 @@ import tempfile
 sys.dont_write_bytecode = True  # nothing left in the source tree
 
 import desktop  # noqa: E402
+from accessible import find, the_application, window  # noqa: E402
 from desktop import true_within, wait_for  # noqa: E402
 
 import pyatspi  # noqa: E402
@@ -20,14 +21,10 @@ import pyatspi  # noqa: E402
 SHOWN_STEP = 9  # of 20: the dialog reads (45%)
 
 
-def progress_bar():
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is not None and application.name == "waitform":
-            for window in application:
-                for child in window:
-                    if child.getRoleName() == "progress bar":
-                        return child
-    return None
+def progress_bar(application):
+    """The dialog's bar, once the dialog is on screen."""
+    dialog = window(application, "dialog", "WaitForm")
+    return find(dialog, "progress bar") if dialog else None
 
 
 def take(args, scale, pictures):
@@ -55,7 +52,8 @@ def take(args, scale, pictures):
         session.click_start(main_window)
         dialog = session.dialog()
         screen.run("xdotool", "mousemove", "0", "0")  # no hover on the screen
-        bar = wait_for("the progress bar", progress_bar)
+        application = the_application(pyatspi.Registry.getDesktop(0))
+        bar = wait_for("the progress bar", lambda: progress_bar(application))
         wait_for(f"step {SHOWN_STEP} of the run", lambda: bar.queryValue().currentValue == SHOWN_STEP, 60,
                  interval=0.02)
         screen.screenshot(os.path.join(args.out, dialog_picture), main_window.frame())
