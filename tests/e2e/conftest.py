@@ -45,11 +45,10 @@ def _option(config, name, default_in_build):
 
 def e2e_name(item):
     """The test's name as the build knows it: the scenario, after its window
-    manager where it has one."""
+    manager or compositor where it has one."""
     scenario = item.originalname.removeprefix("test_")
     callspec = getattr(item, "callspec", None)
-    window_manager = callspec.params.get("window_manager") if callspec else None
-    return f"{window_manager}.{scenario}" if window_manager else scenario
+    return f"{callspec.id}.{scenario}" if callspec else scenario
 
 
 @pytest.fixture(scope="session")

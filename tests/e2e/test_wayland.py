@@ -1,7 +1,7 @@
-"""The installed program on Wayland itself, not through XWayland: weston's
-headless backend as the compositor and Qt's Wayland platform, driven over
-AT-SPI as a screen reader drives it, since the X tools have nothing to
-reach there.
+"""The installed program on Wayland itself, not through XWayland, with Qt's
+Wayland platform, on each of three compositors run headless: weston, GNOME's
+(mutter) and KDE's (kwin_wayland). It is driven over AT-SPI as a screen
+reader drives it, since the X tools have nothing to reach there.
 
 What Wayland leaves to the compositor is not checked: where the windows go
 (a program cannot place them) and their frames. What the program does
@@ -10,11 +10,13 @@ Cancel, the windows' app id, which the desktop matches to the desktop entry
 for the task bar's icon and name, the task bar's progress, and an orderly
 end.
 
-The compositor's own log of the protocol ("proto" scope) shows what the
-program asked of it, the app id and the dialog's parent among them."""
+The compositor's side of the protocol, which libwayland writes out for
+every compositor alike (WAYLAND_DEBUG=server), shows what the program asked
+of it, the app id and the dialog's parent among them."""
 
 import os
 import re
+import shutil
 import signal
 import time
 
@@ -28,52 +30,74 @@ from timing import RUN_AT_MOST
 
 SOCKET = "waitform-e2e"
 
+# Each compositor as started headless, on the socket given.
+COMPOSITORS = {
+    "weston": ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--idle-time=0"],
+    "mutter": ["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1280x1024",
+               f"--wayland-display={SOCKET}"],
+    "kwin": ["kwin_wayland", "--virtual", "--no-lockscreen", f"--socket={SOCKET}", "--width=1280", "--height=1024"],
+}
 
-class Weston:
-    """A headless weston for one test, on a socket in the test's own runtime
-    folder."""
 
-    def __init__(self, processes, scratch):
+class Compositor:
+    """A headless Wayland compositor for one test, on a socket in the test's
+    own runtime folder."""
+
+    def __init__(self, processes, scratch, name):
         self.processes = processes
         self.scratch = scratch
-        self.log_path = os.path.join(scratch, "weston.log")
+        self.name = name
+        self.log_path = os.path.join(scratch, f"{name}.log")
         self.env = session_environment(scratch, ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER"))
         self._socket = os.path.join(self.env["XDG_RUNTIME_DIR"], SOCKET)
         self._process = None
 
     def start(self):
-        with open(os.path.join(self.scratch, "weston.out"), "w") as out:
-            self._process = self.processes.start(
-                ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--idle-time=0",
-                 f"--log={self.log_path}", "--logger-scopes=log,proto"],
-                env=self.env, stdout=out, stderr=out)
+        command = list(COMPOSITORS[self.name])
+        if self.name == "kwin":
+            command[0] = self._copy_without_capabilities(command[0])
+        with open(self.log_path, "w") as log:
+            self._process = self.processes.start(command, env=dict(self.env, WAYLAND_DEBUG="server"),
+                                                 stdout=log, stderr=log)
         def listening():
-            assert self._process.poll() is None, "weston ended while starting"
+            assert self._process.poll() is None, f"{self.name} ended while starting"
             return os.path.exists(self._socket)
-        wait_for("weston taking clients", listening, STARTUP_TIMEOUT)
+        wait_for(f"{self.name} taking clients", listening, STARTUP_TIMEOUT)
         self.env["WAYLAND_DISPLAY"] = SOCKET
+
+    def _copy_without_capabilities(self, program):
+        """kwin_wayland is installed with a file capability (to raise its
+        own limits), and a kernel refuses to start such a file at all where
+        the capability is not in the sandbox's bounding set. A copy carries
+        none and runs the same."""
+        copy = os.path.join(self.scratch, os.path.basename(program))
+        shutil.copyfile(shutil.which(program), copy)
+        os.chmod(copy, 0o755)
+        return copy
 
     def stop(self):
         if self._process:
             self.processes.stop(self._process)
 
     def protocol(self):
-        """The requests and events that weston has logged so far."""
+        """The requests and events that the compositor has logged so far."""
         with open(self.log_path, errors="replace") as log:
             return log.read()
 
 
-def toplevels(weston):
-    """The program's windows as weston knows them, by their xdg_toplevel
-    object: title, app id and parent (None for a top window)."""
+def toplevels(compositor):
+    """The program's windows as the compositor knows them, by their
+    xdg_toplevel object: title, app id and parent (None for a top window).
+    The program is the compositor's one client, and libwayland logs a
+    request received without an arrow (an event sent has one)."""
     windows = {}
-    for client, toplevel, request, argument in re.findall(
-            r"\[proto\] client (\S+) rq xdg_toplevel@(\d+)\.(set_title|set_app_id|set_parent)\((.*)\)$",
-            weston.protocol(), re.M):
-        entry = windows.setdefault((client, toplevel), {"title": None, "app_id": None, "parent": None})
+    for toplevel, request, argument in re.findall(
+            r"^\[[\d. ]+\] xdg_toplevel@(\d+)\.(set_title|set_app_id|set_parent)\((.*)\)$",
+            compositor.protocol(), re.M):
+        entry = windows.setdefault(toplevel, {"title": None, "app_id": None, "parent": None})
         if request == "set_parent":
             parent = re.fullmatch(r"xdg_toplevel@(\d+)", argument)
-            entry["parent"] = (client, parent.group(1)) if parent else None
+            entry["parent"] = parent.group(1) if parent else None
         else:
             entry[request[4:]] = argument.strip('"')
     return windows
@@ -88,38 +112,38 @@ def percentage_of(dialog):
     return None
 
 
-@pytest.fixture
-def weston(processes, scratch):
-    compositor = Weston(processes, scratch)
-    compositor.start()
-    yield compositor
-    compositor.stop()
+@pytest.fixture(params=list(COMPOSITORS), ids=lambda name: f"wayland-{name}")
+def compositor(request, processes, scratch):
+    started = Compositor(processes, scratch, request.param)
+    started.start()
+    yield started
+    started.stop()
 
 
 @pytest.fixture
-def monitor(processes, scratch, weston):
+def monitor(processes, scratch, compositor):
     """What the task bar hears, from before the program starts on."""
-    with taskbar.Monitor(processes, weston.env, os.path.join(scratch, "dbus-monitor.log")) as listening:
+    with taskbar.Monitor(processes, compositor.env, os.path.join(scratch, "dbus-monitor.log")) as listening:
         yield listening
 
 
-# Overrides the X desktop's program: this one is on weston, with Qt's
-# Wayland platform and its accessibility on.
+# Overrides the X desktop's program: this one is on the compositor, with
+# Qt's Wayland platform and its accessibility on.
 @pytest.fixture
-def program(processes, scratch, weston, monitor, program_path):
-    started = Program(processes, weston, program_path, os.path.join(scratch, "program.log"),
+def program(processes, scratch, compositor, monitor, program_path):
+    started = Program(processes, compositor, program_path, os.path.join(scratch, "program.log"),
                       {"QT_QPA_PLATFORM": "wayland", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}).start()
     yield started
     started.stop()
 
 
-def test_the_program_runs_on_wayland_itself(weston, program, monitor):
+def test_the_program_runs_on_wayland_itself(compositor, program, monitor):
     entry = taskbar.app_uri_of(program.path)
     # As in the accessibility scenario, AT-SPI is asked for the program only
     # once its window is there: asked earlier, while the program was still
     # starting, it now and then never listed the program at all.
     wait_for("the main window at the compositor",
-             lambda: any(w["title"] == "MainForm" for w in toplevels(weston).values()) or not program.running() or None,
+             lambda: any(w["title"] == "MainForm" for w in toplevels(compositor).values()) or not program.running() or None,
              STARTUP_TIMEOUT)
     assert program.running(), "the program ended at start-up"
     application = the_application(pyatspi.Registry.getDesktop(0))
@@ -154,9 +178,9 @@ def test_the_program_runs_on_wayland_itself(weston, program, monitor):
 
     # The windows as the compositor knows them: both titled, both with the
     # desktop entry's app id, the dialog a child of the main window.
-    windows = toplevels(weston)
+    windows = toplevels(compositor)
     by_title = {w["title"]: (key, w) for key, w in windows.items()}
-    assert {"MainForm", "WaitForm"} <= set(by_title), f"weston knows the windows {sorted(by_title)}"
+    assert {"MainForm", "WaitForm"} <= set(by_title), f"{compositor.name} knows the windows {sorted(by_title)}"
     app_id = entry[len("application://"):-len(".desktop")]
     for title in ("MainForm", "WaitForm"):
         assert by_title[title][1]["app_id"] == app_id, (f"{title}'s app id is {by_title[title][1]['app_id']}, "
@@ -178,10 +202,10 @@ def test_the_program_runs_on_wayland_itself(weston, program, monitor):
     after = cancelled[[u.hidden for u in cancelled].index(True) + 1:]
     assert not any(u.visible for u in after), f"the cancelled run came back on the task bar: {after}"
 
-    # Weston's headless backend has no seat, so nothing can press the close
-    # box that Qt draws, and weston lets no client ask another's window to
-    # close. What a Wayland session does send its programs is SIGTERM, when
-    # it ends; the program takes it as the close of its main window.
+    # Nothing here can press a window's close box: Wayland lets no client
+    # press or close another's window. What a Wayland session does send its
+    # programs is SIGTERM, when it ends; the program takes it as the close
+    # of its main window.
     program.send_signal(signal.SIGTERM)
     assert program.exit_status() == 0, "the program did not exit with 0"
     assert program.output() == "", f"the program printed:\n{program.output()}"

@@ -249,7 +249,7 @@ private:
 
 void tst_Shutdown::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "openbox", "xdotool"})
+    for (const char *tool : {"Xvfb", "openbox", "xdotool", "dbus-send", "dbus-update-activation-environment"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
 }
 
