@@ -139,7 +139,7 @@ void timeRound(StepTimes &times)
 // Times the view's opening as the application does it at start, where there
 // is no bus and where there is one; on a bus, also its whole life with
 // nothing to show: the bus joined, the sender started and ended, the bus left.
-void timeOpening(const BenchOptions &options, const PrivateBus &bus)
+void timeOpening(BenchOptions options, const PrivateBus &bus)
 {
     TTaskBarProgress &taskBar = TTaskBarProgress::Instance();
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -179,7 +179,7 @@ void printStepRows(const char *name, const Samples StepTimes::*times, const std:
                    bool judged)
 {
     const std::string figure = name;
-    const auto of = [&](Round round) -> const Samples & { return rounds[std::size_t(round)].*times; };
+    const auto of = [&](Round round) -> const Samples & { return rounds[static_cast<std::size_t>(round)].*times; };
     const auto row = [&](const std::string &label, Round round, Round floor) {
         if (!judged) {
             PrintRow({label, of(round), Units::Microseconds, "", ToFloor::Differences(of(round), of(floor)),
@@ -200,7 +200,7 @@ void printStepRows(const char *name, const Samples StepTimes::*times, const std:
               std::nullopt});
 }
 
-void benchmark(const BenchOptions &options)
+void benchmark(BenchOptions options)
 {
     TTaskBarProgress &taskBar = TTaskBarProgress::Instance();
     const PrivateBus bus;
@@ -218,7 +218,7 @@ void benchmark(const BenchOptions &options)
     GuiWait::For(300ms); // on screen, painted once
     WaitForm->ProgressBar1->Max = 20;
     WaitForm->ProgressBar1->Step = 1;
-    std::vector<StepTimes> rounds(std::size_t(Round::Count));
+    std::vector<StepTimes> rounds(static_cast<std::size_t>(Round::Count));
     for (int turn = 0; turn < options.Count(45, 1); ++turn) {
         for (std::size_t round = 0; round < rounds.size(); ++round) {
             switch (static_cast<Round>(round)) {

@@ -5,8 +5,8 @@
 
 namespace {
 
-const QString Interface = QStringLiteral("com.canonical.Unity.LauncherEntry");
-const QString Member = QStringLiteral("Update");
+constexpr QLatin1StringView Interface("com.canonical.Unity.LauncherEntry");
+constexpr QLatin1StringView Member("Update");
 
 QVariantMap propertiesOf(const TLauncherEntrySender::Update &update)
 {

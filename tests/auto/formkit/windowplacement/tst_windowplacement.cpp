@@ -12,7 +12,7 @@
 
 namespace {
 
-QPointF centre(const QRect &rect)
+QPointF centre(QRect rect)
 {
     return {rect.left() + rect.width() / 2.0, rect.top() + rect.height() / 2.0};
 }
