@@ -8,7 +8,7 @@ namespace {
 constexpr QLatin1StringView Interface("com.canonical.Unity.LauncherEntry");
 constexpr QLatin1StringView Member("Update");
 
-QVariantMap propertiesOf(const TLauncherEntrySender::Update &update)
+QVariantMap propertiesOf(TLauncherEntrySender::Update update)
 {
     if (!update.Visible)
         return {{QStringLiteral("progress-visible"), false}};
