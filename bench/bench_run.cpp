@@ -9,11 +9,10 @@
 // Everything runs through the real program: its forms, its worker, clicks
 // through the X server.
 
-#include "clockprobe.h"
-
 #include "baseline/barerun.h"
-#include "baseline/spinningwaitthread.h"
+#include "baseline/spinningclock.h"
 #include "support/benchmain.h"
+#include "support/clockprobe.h"
 #include "support/coreload.h"
 #include "support/enabledchangelog.h"
 #include "support/guiwait.h"
@@ -191,20 +190,22 @@ private:
     std::optional<BenchClock::time_point> m_firstStep;
 };
 
-// The same run with the spinning worker in place of the program's.
+// The same run with the worker's pauses spinning.
 double measureSpinningRunCpu(ProgramDriver &driver)
 {
-    const TNotifyEvent programStart = MainForm->Button1->OnClick;
-    MainForm->Button1->OnClick = [](TObject *) { TSpinningWaitThread::StartRun(); };
     GuiWait::For(200ms);
     driver.ClearLog();
-    const double cpuBefore = ProcessMeter::CpuSeconds();
-    const BenchClock::time_point clicked = driver.ClickStart();
-    const bool over = GuiWait::Until([&] { return driver.MainEnabledAfter(clicked).has_value(); }, 20s)
-                      && driver.WaitUntilIdle(5s);
-    GuiWait::For(50ms);
-    const double cpu = ProcessMeter::CpuSeconds() - cpuBefore;
-    MainForm->Button1->OnClick = programStart;
+    double cpu = 0;
+    bool over = false;
+    {
+        const SpinningClock spinning;
+        const double cpuBefore = ProcessMeter::CpuSeconds();
+        const BenchClock::time_point clicked = driver.ClickStart();
+        over = GuiWait::Until([&] { return driver.MainEnabledAfter(clicked).has_value(); }, 20s)
+               && driver.WaitUntilIdle(5s);
+        GuiWait::For(50ms);
+        cpu = ProcessMeter::CpuSeconds() - cpuBefore;
+    }
     if (!over)
         throw std::runtime_error("the spinning baseline's run did not finish");
     return cpu;

@@ -141,7 +141,7 @@ void timeRound(StepTimes &times)
 // nothing to show: the bus joined, the sender started and ended, the bus left.
 void timeOpening(BenchOptions options, const PrivateBus &bus)
 {
-    TTaskBarProgress &taskBar = TTaskBarProgress::Instance();
+    TTaskBarProgress &taskBar = Application->TaskBarProgress();
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     taskBar.Close();
     Samples lookUpUs;
@@ -202,14 +202,13 @@ void printStepRows(const char *name, const Samples StepTimes::*times, const std:
 
 void benchmark(BenchOptions options)
 {
-    TTaskBarProgress &taskBar = TTaskBarProgress::Instance();
+    TTaskBarProgress &taskBar = Application->TaskBarProgress();
     const PrivateBus bus;
     timeOpening(options, bus);
 
-    // The forms are made with the view open, so their bar is followed; in
-    // the rounds without a bus the view is closed, which leaves the bar one
-    // signal that returns at once: no less than what a program that never
-    // found a bus pays. The rounds take turns, so that the machine's load
+    // In the rounds without a bus the view is closed and detached, which
+    // leaves the bar's report with no view to tell: what a program that
+    // never found a bus pays. The rounds take turns, so that the machine's load
     // falls on each alike.
     Application->CreateForm(&MainForm);
     Application->CreateForm(&WaitForm);

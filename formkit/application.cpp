@@ -33,8 +33,9 @@ constexpr QLatin1StringView IconSizesFolder(":/icons");
 constexpr QLatin1StringView IconSizesPrefix("MAINICON-");
 constexpr QLatin1StringView IconSizesSuffix(".png");
 
-// Long enough for a worker to notice the end between two of its steps.
-// (A step's pause ends at once when the dialog goes, or Terminated is set.)
+// Long enough for a worker to notice the end between two of its steps: a
+// pause that waits on its thread's stop token ends at once when the thread
+// is told to terminate, and one that watches a form ends when it is hidden.
 constexpr std::chrono::seconds ThreadShutdownTimeout{2};
 
 // From SIGTERM or SIGINT to the end of the teardown: a program told to end
@@ -96,7 +97,7 @@ void AnswerCommandLine(int argc, char **argv)
 TApplication::TApplication(int &argc, char **argv)
     : TComponent(nullptr), MainForm([this] { return m_mainForm; }),
       Title([this] { return m_title; }, [this](const QString &title) { m_title = title; }), m_argc(argc),
-      m_argv(argv)
+      m_argv(argv), m_taskBarProgress(std::make_unique<TTaskBarProgress>())
 {
     Application = this;
 }
@@ -115,7 +116,7 @@ TApplication::~TApplication()
         return;
     }
     DestroyComponents();
-    TTaskBarProgress::Instance().Close();
+    m_taskBarProgress.reset();
     m_synchronizerTarget.reset();
     m_app.reset();
     // Only now is the end that a signal asked for over.
@@ -157,11 +158,14 @@ void TApplication::AbandonToRunningThreads()
         std::vector<TComponent *> Forms;
         QApplication *App = nullptr;
         QObject *SynchronizerTarget = nullptr;
+        TTaskBarProgress *TaskBarProgress = nullptr;
     };
     static Abandoned *const abandoned = new Abandoned;
     abandoned->Forms = ReleaseComponents();
     abandoned->App = m_app.release();
     abandoned->SynchronizerTarget = m_synchronizerTarget.release();
+    // Left open: the process's end closes it.
+    abandoned->TaskBarProgress = m_taskBarProgress.release();
     Application = nullptr;
 }
 
@@ -183,7 +187,7 @@ void TApplication::Initialize()
     QApplication::setWindowIcon(ApplicationIcon());
     m_synchronizerTarget = std::make_unique<QObject>();
     TSynchronizer::Instance().Open(m_synchronizerTarget.get());
-    TTaskBarProgress::Instance().Open();
+    m_taskBarProgress->Open();
     InstallExceptionSink([this](std::exception_ptr error) { HandleException(error); });
     m_endingSignals = std::make_unique<TEndingSignals>(m_title, [this] { Terminate(); }, SignalEndingDeadline);
 }
@@ -239,11 +243,6 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
     } catch (...) {
         EndAtOnce("the error box could not be shown", TextOf(std::current_exception()));
     }
-}
-
-void TApplication::RunGuarded(const std::function<void()> &handler) noexcept
-{
-    ::RunGuarded(handler);
 }
 
 // A box with a parent opens over it, but takes the parent's disabled state

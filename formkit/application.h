@@ -17,6 +17,7 @@ class QApplication;
 class QObject;
 class QWidget;
 class TEndingSignals;
+class TTaskBarProgress;
 
 // The program's application object: it owns the forms, runs the event loop
 // and shows the errors that reach it.
@@ -64,9 +65,9 @@ public:
     // the program instead.
     void HandleException(std::exception_ptr error) noexcept;
 
-    // Runs an event handler at the edge of Qt's event loop, which no
-    // exception may cross: what it throws goes to the error box.
-    void RunGuarded(const std::function<void()> &handler) noexcept;
+    // The task bar's view of the forms' progress, attached from Initialize
+    // where the session has a bus.
+    TTaskBarProgress &TaskBarProgress() const { return *m_taskBarProgress; }
 
     TReadProperty<TForm *> MainForm;
     TProperty<QString> Title;
@@ -84,6 +85,7 @@ private:
     char **m_argv;
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<QObject> m_synchronizerTarget;
+    std::unique_ptr<TTaskBarProgress> m_taskBarProgress;
     std::unique_ptr<TEndingSignals> m_endingSignals;
     TForm *m_mainForm = nullptr;
     QString m_title;

@@ -1,6 +1,5 @@
 #include "control.h"
 #include "clock.h"
-#include "wincontrol.h"
 
 TControl::TControl(TComponent *AOwner, QWidget *widget)
     : TComponent(AOwner),
@@ -24,16 +23,16 @@ TControl::~TControl()
     delete m_widget.data();
 }
 
-void TControl::WaitWhileVisible(std::chrono::milliseconds timeout) const
+void TControl::WaitWhileVisible(std::chrono::milliseconds timeout, std::stop_token stop) const
 {
     std::unique_lock lock(m_visibleMutex);
-    m_visibleChanged.wait_for(lock, RealTimeOf(timeout), [this] { return !Visible; });
+    TClock::Current().Sleep(m_visibleChanged, lock, std::move(stop), timeout, [this] { return !Visible; });
 }
 
-void TControl::SetParent(TWinControl *parent)
+void TControl::PlaceIn(TWinControl *parent, QWidget *parentWidget)
 {
     m_parent = parent;
-    m_widget->setParent(parent ? parent->Widget() : nullptr);
+    m_widget->setParent(parentWidget);
     StoreVisible(!m_widget->isHidden());
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stop_token>
 
 class TWinControl;
 
@@ -29,11 +30,12 @@ public:
     // A worker may watch a form while the GUI thread shows and hides it.
     TSharedProperty<bool, TControl> Visible;
 
-    // Returns once the control is hidden or the timeout has passed,
-    // whichever comes first; sleeps meanwhile. Any thread.
-    void WaitWhileVisible(std::chrono::milliseconds timeout) const;
+    // Returns once the control is hidden, a stop is requested through
+    // "stop", or the timeout has passed on the layer's clock, whichever
+    // comes first; sleeps meanwhile. Any thread.
+    void WaitWhileVisible(std::chrono::milliseconds timeout, std::stop_token stop = {}) const;
 
-    void SetParent(TWinControl *parent);
+    // The control that holds this one, set by its InsertControl.
     TWinControl *Parent() const { return m_parent; }
 
     // The Qt widget behind the control, for Qt's own tools (tests, styles,
@@ -64,6 +66,10 @@ protected:
 
 private:
     friend class TFormLoader;
+    friend class TWinControl;
+
+    // Puts the control's widget inside the parent's.
+    void PlaceIn(TWinControl *parent, QWidget *parentWidget);
 
     void ChangeBounds(void (QRect::*change)(int), int value);
 
@@ -72,7 +78,7 @@ private:
     bool m_loading = false;
 
     mutable std::mutex m_visibleMutex;
-    mutable std::condition_variable m_visibleChanged;
+    mutable std::condition_variable_any m_visibleChanged;
 };
 
 #endif

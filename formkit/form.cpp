@@ -1,6 +1,7 @@
 #include "form.h"
 #include "exceptionsink.h"
 #include "formwindow.h"
+#include "framesource.h"
 #include "label.h"
 #include "windowplacement.h"
 
@@ -13,19 +14,20 @@
 #include <cstdlib>
 
 TForm::TForm(TComponent *AOwner)
-    : TWinControl(AOwner, new TFormWindow(*this)),
+    : TWinControl(AOwner, new TFormWindow([this] { CloseRequested(); })),
       Caption([this] { return Widget()->windowTitle(); },
               [this](const QString &caption) { Widget()->setWindowTitle(caption); }),
       ClientWidth([this] { return Widget()->width(); },
                   [this](int width) {
-                      m_outerSize.setWidth(0);
+                      m_askedSize.setWidth(0);
                       ResizeClient({width, Widget()->height()});
                   }),
       ClientHeight([this] { return Widget()->height(); },
                    [this](int height) {
-                       m_outerSize.setHeight(0);
+                       m_askedSize.setHeight(0);
                        ResizeClient({Widget()->width(), height});
-                   })
+                   }),
+      m_frames(TFrameSource::Current())
 {
 }
 
@@ -49,6 +51,7 @@ bool TForm::IsDialog() const
 
 void TForm::Show()
 {
+    Restore();
     Visible = true;
     // Asking to be activated waits for the X server's answer. A handler may
     // show a form twice (a run's completion shows the main window, then the
@@ -60,6 +63,26 @@ void TForm::Show()
     Widget()->raise();
     Widget()->activateWindow();
     QTimer::singleShot(0, Widget(), [this] { m_broughtToFront = false; });
+}
+
+// A window manager may minimise a dialog's main window with it, or a main
+// window's dialogs with it, and Qt maps a hidden window that was minimised
+// minimised again: shown, the form would still be out of sight. A hidden
+// form is simply shown unminimised. One on screen is restored through the
+// window manager, which brings its dialogs back with it (metacity): that is
+// asked once the handler has run, so that a dialog it hides in the
+// meantime (a run's completion) is gone by then and stays gone.
+void TForm::Restore()
+{
+    const auto unminimise = [widget = Widget()] {
+        const Qt::WindowStates state = widget->windowState();
+        if (state & Qt::WindowMinimized)
+            widget->setWindowState(state & ~Qt::WindowMinimized);
+    };
+    if (!Widget()->isVisible())
+        unminimise();
+    else if (Widget()->windowState() & Qt::WindowMinimized)
+        QTimer::singleShot(0, Widget(), unminimise);
 }
 
 void TForm::Close()
@@ -87,7 +110,7 @@ const TPropertyTable<TForm> &TForm::Properties()
             .Add("Color",
                  [](TForm &form, const TFormProperty &property, Reader reader) {
                      form.m_color = reader.Constant<QPalette::ColorRole>(
-                         property, {{"clBtnFace", QPalette::Button}, {"clWindow", QPalette::Base}});
+                         property, {{"clBtnFace", QPalette::Window}, {"clWindow", QPalette::Base}});
                  })
             .Add("BorderStyle",
                  [](TForm &form, const TFormProperty &property, Reader reader) {
@@ -133,9 +156,9 @@ void TForm::Loaded()
     Widget()->setAutoFillBackground(true);
     ApplyWindowFlags();
     ArrangeTabOrder();
-    // The window manager's answer comes while the program starts up, long
-    // before the form is first shown.
-    Window().RequestFrameExtents();
+    // Asked now, the desktop's answer comes while the program starts up,
+    // long before the form is first shown.
+    m_frames.Watch(*Widget(), [this](const QMargins &frame) { FrameChanged(frame); });
 }
 
 // A label that sizes itself to its text was stored at the width that the
@@ -165,24 +188,21 @@ void TForm::FitFontToLayout()
 
 QRect TForm::BoundsRect() const
 {
-    QRect outer = TWindowPlacement::Outer(Widget()->geometry(), FrameMargins());
-    if (m_outerPos)
-        outer.moveTopLeft(*m_outerPos);
-    return outer;
+    return OuterBounds(FrameMargins());
 }
 
 void TForm::SetBoundsRect(const QRect &bounds)
 {
     const QRect current = BoundsRect();
     if (bounds.topLeft() != current.topLeft()) {
-        m_outerPos = bounds.topLeft();
+        m_askedPos = bounds.topLeft();
         m_leftAt.reset();
     }
     if (bounds.width() != current.width())
-        m_outerSize.setWidth(bounds.width());
+        m_askedSize.setWidth(bounds.width());
     if (bounds.height() != current.height())
-        m_outerSize.setHeight(bounds.height());
-    FitClientToOuterBounds();
+        m_askedSize.setHeight(bounds.height());
+    Place(Placing::AskedBounds);
 }
 
 void TForm::SetVisible(bool visible)
@@ -192,21 +212,13 @@ void TForm::SetVisible(bool visible)
             Widget()->winId();
             Widget()->windowHandle()->setTransientParent(MainFormOfApplication()->Widget()->windowHandle());
         }
-        FitClientToOuterBounds();
-        if (!m_shownBefore && m_position == Position::MainFormCenter) {
-            PlaceOverMainForm();
-            m_placementPending = true;
-        } else if (m_leftAt) {
-            Widget()->setGeometry(QRect(*m_leftAt, Widget()->size()));
-            Window().PlaceHidden(*m_leftAt);
-        }
+        Place(m_shownBefore ? Placing::Reshow : Placing::FirstShow);
+        if (m_shownBefore && m_leftAt)
+            m_frames.PlaceHidden(*Widget(), *m_leftAt);
         m_shownBefore = true;
     }
     if (!visible && Widget()->isVisible()) {
-        m_placementPending = false; // from now on the form stays where it is left
-        // Some window managers (metacity, mutter) leave a hidden window where
-        // its frame was, and would show it there again, one title bar higher:
-        // the form puts it back itself.
+        m_placedWithGuess.reset(); // from now on the form stays where it is left
         m_leftAt = Widget()->geometry().topLeft();
     }
     TWinControl::SetVisible(visible);
@@ -234,30 +246,25 @@ void TForm::CloseRequested()
     RunGuarded([this] { Close(); });
 }
 
+// Opened with a guessed frame, the form is placed once more when the real
+// one is known. From then on the frame is the window manager's business: a
+// later change of it (another theme, a frame dropped) leaves the window as
+// it is.
 void TForm::FrameChanged(const QMargins &frame)
 {
-    FitClientToOuterBounds();
-    // Placed with a guessed frame: corrected once, when the real one is known.
-    if (m_placementPending) {
-        m_placementPending = false;
-        if (frame != m_placedWithFrame)
-            PlaceOverMainForm();
+    if (m_placedWithGuess) {
+        const bool guessedRight = frame == *m_placedWithGuess;
+        m_placedWithGuess.reset();
+        Place(guessedRight ? Placing::AskedBounds : Placing::FirstShow);
+        return;
     }
-}
-
-const TFormWindow &TForm::Window() const
-{
-    return static_cast<const TFormWindow &>(*Widget());
-}
-
-TFormWindow &TForm::Window()
-{
-    return static_cast<TFormWindow &>(*Widget());
+    if (m_askedPos || !m_askedSize.isNull())
+        Place(Placing::AskedBounds);
 }
 
 std::optional<QMargins> TForm::KnownFrame() const
 {
-    return Window().Frame();
+    return m_frames.Frame(*Widget());
 }
 
 QMargins TForm::FrameMargins() const
@@ -278,13 +285,16 @@ QMargins TForm::GuessedFrame() const
     return {};
 }
 
-void TForm::ResizeClient(const QSize &size)
+QRect TForm::OuterBounds(const QMargins &frame) const
 {
-    const QSize client(std::max(size.width(), 0), std::max(size.height(), 0));
-    if (m_borderStyle == BorderStyle::Single)
-        Widget()->setFixedSize(client);
-    else
-        Widget()->resize(client);
+    QRect outer = TWindowPlacement::Outer(Widget()->geometry(), frame);
+    if (m_askedPos)
+        outer.moveTopLeft(*m_askedPos);
+    if (m_askedSize.width() > 0)
+        outer.setWidth(m_askedSize.width());
+    if (m_askedSize.height() > 0)
+        outer.setHeight(m_askedSize.height());
+    return outer;
 }
 
 // The inside is placed, not the frame: Qt places a top-level window's frame
@@ -292,49 +302,50 @@ void TForm::ResizeClient(const QSize &size)
 // window managers take the requested place of a window not yet framed in
 // different ways. The inside's place, with the frame known or guessed, means
 // the same to all of them.
-void TForm::FitClientToOuterBounds()
+void TForm::Place(Placing placing)
 {
-    if (!m_outerPos && m_outerSize.isNull())
-        return;
-    // Read once: the window manager's answer may arrive between two reads,
-    // and the outer bounds must not be dropped unless applied with it.
+    const bool firstShow = placing == Placing::FirstShow;
+    // Read once: the frame's news may arrive between two reads, and what was
+    // asked for must not be dropped unless applied with it.
     const std::optional<QMargins> known = KnownFrame();
-    const QMargins frame = known ? *known : GuessedFrame();
-    QSize size = Widget()->size();
-    if (m_outerSize.width() > 0)
-        size.setWidth(m_outerSize.width() - frame.left() - frame.right());
-    if (m_outerSize.height() > 0)
-        size.setHeight(m_outerSize.height() - frame.top() - frame.bottom());
-    if (size != Widget()->size())
-        ResizeClient(size);
-    if (m_outerPos) {
-        const QRect client(*m_outerPos + QPoint(frame.left(), frame.top()), Widget()->size());
-        if (client != Widget()->geometry())
-            Widget()->setGeometry(client);
-    }
-    // From here on the frame is the window manager's business: a later
-    // change of it (another theme, a frame dropped) leaves the window as it is.
+    TWindowPlacement::Known now;
+    now.frame = known ? *known : GuessedFrame();
+    now.designed = OuterBounds(now.frame);
+    now.firstShow = firstShow;
+    if (placing == Placing::Reshow)
+        now.leftAt = m_leftAt;
+    const TForm *main = MainFormOfApplication();
+    if (m_position == Position::MainFormCenter && main && main != this)
+        now.centreOver = main->BoundsRect();
+    if (const QScreen *screen = (main ? main : this)->Widget()->screen())
+        now.available = screen->availableGeometry();
+
+    const QRect client = TWindowPlacement::Place(now);
+    if (client.size() != Widget()->size())
+        ResizeClient(client.size());
+    const QRect placed(client.topLeft(), Widget()->size());
+    if (placed != Widget()->geometry())
+        Widget()->setGeometry(placed);
+
     if (known) {
-        m_outerPos.reset();
-        m_outerSize = {};
+        m_askedPos.reset();
+        m_askedSize = {};
+        if (firstShow)
+            m_placedWithGuess.reset();
+    } else if (firstShow) {
+        // Where it opened counts from now on, not where it was designed to.
+        m_askedPos = TWindowPlacement::Outer(placed, now.frame).topLeft();
+        m_placedWithGuess = now.frame;
     }
 }
 
-void TForm::PlaceOverMainForm()
+void TForm::ResizeClient(const QSize &size)
 {
-    const TForm *main = MainFormOfApplication();
-    if (!main || main == this)
-        return;
-    const QMargins frame = FrameMargins();
-    QRect outer = TWindowPlacement::Outer(QRect(QPoint(), Widget()->size()), frame);
-    outer.moveTopLeft(TWindowPlacement::CentredOver(outer.size(), main->BoundsRect()));
-    if (const QScreen *screen = main->Widget()->screen())
-        outer.moveTopLeft(TWindowPlacement::KeptOnScreen(outer, screen->availableGeometry()));
-    m_placedWithFrame = frame;
-    m_outerPos.reset();
-    const QRect client = TWindowPlacement::Client(outer, frame);
-    if (client != Widget()->geometry())
-        Widget()->setGeometry(client);
+    const QSize client(std::max(size.width(), 0), std::max(size.height(), 0));
+    if (m_borderStyle == BorderStyle::Single)
+        Widget()->setFixedSize(client);
+    else
+        Widget()->resize(client);
 }
 
 void TForm::ApplyWindowFlags()

@@ -13,16 +13,16 @@
 #include <functional>
 #include <optional>
 
-class TFormWindow;
+class TFrameSource;
 
 // A top-level window whose layout comes from the form resource named after
 // its class in capitals (TMainForm reads TMAINFORM).
 //
 // Left, Top, Width and Height are the window's outer rectangle, frame
 // included; ClientWidth and ClientHeight its inside. The frame is the
-// window manager's: the form asks it early what frame it will give, and
-// until it knows, assumes the frame of the main form and corrects itself
-// once when the real one arrives.
+// desktop's: the form learns it from the platform's frame source, and until
+// it knows, assumes the frame of the main form and corrects itself once
+// when the real one arrives.
 class TForm : public TWinControl
 {
 public:
@@ -33,8 +33,9 @@ public:
     TProperty<int> ClientHeight;
     TCloseEvent OnClose;
 
-    // Makes the form visible and brings it to the front; shown again in the
-    // same handler, it asks the window manager once.
+    // Makes the form visible to the user, restored if it was minimised, and
+    // brings it to the front; shown again in the same handler, it asks the
+    // window manager once.
     void Show();
 
     // Asks OnClose what to do (hide, unless it says otherwise) and does it;
@@ -57,8 +58,6 @@ protected:
     void SetVisible(bool visible) override;
 
 private:
-    friend class TFormWindow;
-
     enum class BorderStyle { Sizeable, Single };
     enum class Position { Designed, MainFormCenter };
 
@@ -68,44 +67,48 @@ private:
 
     void CloseRequested();
     void FrameChanged(const QMargins &frame);
+    // Takes a minimised form out of the minimised state.
+    void Restore();
 
     void FitFontToLayout();
-    const TFormWindow &Window() const;
-    TFormWindow &Window();
     // The frame the window manager has given or announced, if any.
     std::optional<QMargins> KnownFrame() const;
     // The known frame, or the best guess at it.
     QMargins FrameMargins() const;
     QMargins GuessedFrame() const;
+    // The outer rectangle as asked for, or as it is, with this frame.
+    QRect OuterBounds(const QMargins &frame) const;
+    // Places the form by what is known now: at the bounds asked for, or as
+    // it opens for the first time, or again.
+    enum class Placing { AskedBounds, FirstShow, Reshow };
+    void Place(Placing placing);
     void ResizeClient(const QSize &size);
-    void FitClientToOuterBounds();
-    void PlaceOverMainForm();
     void ApplyWindowFlags();
 
     const TReadProperty<TForm *> *m_applicationMainForm = nullptr;
     std::function<void()> m_terminateApplication;
+    TFrameSource &m_frames;
 
     TFont m_font;
-    QPalette::ColorRole m_color = QPalette::Button;
+    QPalette::ColorRole m_color = QPalette::Window;
     BorderStyle m_borderStyle = BorderStyle::Sizeable;
     Position m_position = Position::Designed;
     bool m_systemMenu = true;
     bool m_minimizeBox = true;
     bool m_maximizeBox = true;
 
-    // The outer place and size asked for (the size per side) while the
-    // frame is not yet known; none, or zero where the client size was asked
-    // for instead.
-    std::optional<QPoint> m_outerPos;
-    QSize m_outerSize;
-    // The frame the form was last centred with, known or guessed.
-    QMargins m_placedWithFrame;
+    // While the frame is not yet known: the outer place asked for, or where
+    // the form opened, and the outer size asked for (per side); none, or
+    // zero where the client size was asked for instead.
+    std::optional<QPoint> m_askedPos;
+    QSize m_askedSize;
     // Where the inside was when the form was last hidden.
     std::optional<QPoint> m_leftAt;
+    // Opened with a guessed frame: that frame, until the real one is known.
+    std::optional<QMargins> m_placedWithGuess;
+    bool m_shownBefore = false;
     // The control that had the keyboard focus when the form was disabled.
     QPointer<QWidget> m_activeControl;
-    bool m_shownBefore = false;
-    bool m_placementPending = false;
     // Brought to the front in the handler that runs now.
     bool m_broughtToFront = false;
 };

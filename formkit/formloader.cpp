@@ -95,7 +95,7 @@ void TFormLoader::CreateControl(const TFormObject &object, TForm &form)
     TControl *control = controlClass->Create(form);
     control->m_loading = true;
     control->Name = object.Name;
-    control->SetParent(&form);
+    form.InsertControl(*control);
     if (!binder->second(form, control))
         m_resource.Fail(object.Line, QStringLiteral("%1 declares '%2' as another class than %3")
                                          .arg(form.ClassName(), object.Name, object.ClassName));

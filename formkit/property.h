@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <functional>
-#include <type_traits>
 #include <utility>
 
 // A value that reads through a getter, so that statements can name it like a
@@ -25,13 +24,6 @@ public:
 
     operator T() const { return m_get(); }
     T Value() const { return m_get(); }
-
-    // A property that holds an object reads through to it: "Bar->Max".
-    T operator->() const
-        requires std::is_pointer_v<T>
-    {
-        return m_get();
-    }
 
 private:
     Getter m_get;

@@ -1,34 +1,11 @@
 #include "synchronizer.h"
 #include "exception.h"
-#include "testing.h"
+#include "synchronizedcallobserver.h"
 
 #include <QMetaObject>
 #include <QObject>
 
-#include <atomic>
-
 namespace {
-
-std::atomic<int> callsUntilFailure{0};
-
-std::mutex callQueuedHookMutex;
-std::function<void()> callQueuedHook;
-
-void runCallQueuedHook()
-{
-    const std::lock_guard lock(callQueuedHookMutex);
-    if (callQueuedHook)
-        callQueuedHook();
-}
-
-// The test seam's stand-in for a synchronized method that fails.
-void runOrFail(const std::function<void()> &method)
-{
-    // Only the GUI thread runs calls, so the count needs no more than atomicity.
-    if (callsUntilFailure.load() > 0 && callsUntilFailure.fetch_sub(1) == 1)
-        throw Exception(QStringLiteral("An injected failure in a synchronized call."));
-    method();
-}
 
 Exception endingError()
 {
@@ -85,7 +62,7 @@ void TSynchronizer::Run(const std::function<void()> &method)
     Enqueue(call);
     // Under the lock still: nothing can close the synchronizer or run the
     // call before this thread waits for it.
-    runCallQueuedHook();
+    TSynchronizedCallObserver::Current().CallQueued();
     // A call that the GUI thread has begun is waited for even when closing,
     // since it may still use what the caller holds.
     m_finished.wait(lock, [&] { return call->Done || (!m_receiver && !call->Started); });
@@ -131,7 +108,8 @@ void TSynchronizer::Drain()
         call->Started = true;
         lock.unlock();
         try {
-            runOrFail(call->Method);
+            TSynchronizedCallObserver::Current().CallStarting();
+            call->Method();
         } catch (...) {
             call->Error = std::current_exception();
         }
@@ -143,15 +121,4 @@ void TSynchronizer::Drain()
         m_finished.notify_all();
         lock.lock();
     }
-}
-
-void FormKitTesting::SetCallQueuedHook(std::function<void()> hook)
-{
-    const std::lock_guard lock(callQueuedHookMutex);
-    callQueuedHook = std::move(hook);
-}
-
-void FormKitTesting::FailSynchronizedCall(int n)
-{
-    callsUntilFailure.store(n);
 }

@@ -1,15 +1,15 @@
 #include "taskbarprogress.h"
+#include "progress.h"
 #include "sessionbus.h"
 
 #include <QDBusConnection>
-#include <QEvent>
 #include <QGuiApplication>
-#include <QProgressBar>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -36,24 +36,16 @@ QString objectPathFor(const QString &desktopFile)
     return path;
 }
 
-double fractionOf(const QProgressBar &bar)
-{
-    const double span = double(bar.maximum()) - bar.minimum();
-    if (span <= 0)
-        return 0;
-    return std::clamp((double(bar.value()) - bar.minimum()) / span, 0.0, 1.0);
-}
+// The view that is open, which the process's end closes.
+TTaskBarProgress *openView = nullptr;
 
 } // namespace
 
-TTaskBarProgress &TTaskBarProgress::Instance()
+TTaskBarProgress::TTaskBarProgress() = default;
+
+TTaskBarProgress::~TTaskBarProgress()
 {
-    // Never destroyed. The application closes the view while Qt still runs;
-    // a process that ends through exit() from inside the event loop leaves
-    // the sender waiting, where a destructor run at exit would send into a
-    // D-Bus module that is already gone.
-    static TTaskBarProgress *const instance = new TTaskBarProgress;
-    return *instance;
+    Close();
 }
 
 // A process that ends through exit() (Qt's X11 plugin calls it on the GUI
@@ -63,16 +55,17 @@ TTaskBarProgress &TTaskBarProgress::Instance()
 // the module ends: the sender sends what is left and ends while it runs.
 void TTaskBarProgress::CloseAtExit()
 {
-    static const bool registered = std::atexit([] { Instance().Close(); }) == 0;
+    static const bool registered = std::atexit([] {
+        if (openView)
+            openView->Close();
+    }) == 0;
     static_cast<void>(registered);
 }
-
-TTaskBarProgress::~TTaskBarProgress() = default;
 
 void TTaskBarProgress::Open()
 {
     // Where there is no bus the program starts none, and goes without.
-    if (m_sender || !SessionBus::Exists())
+    if (m_sender || openView || !SessionBus::Exists())
         return;
     const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, ConnectionName);
     if (!bus.isConnected()) {
@@ -86,65 +79,64 @@ void TTaskBarProgress::Open()
     } catch (const std::system_error &) {
         // No thread to send from: the task bar goes without, as without a bus.
         QDBusConnection::disconnectFromBus(ConnectionName);
+        return;
     }
+    openView = this;
+    TProgress::Attach(*this);
 }
 
 void TTaskBarProgress::Close()
 {
     if (!m_sender)
         return;
+    TProgress::Detach(*this);
+    openView = nullptr;
     if (m_sentVisible)
         HideProgress();
     m_shown = nullptr;
+    m_shownSoon.clear();
     HandOver();
     m_sender.reset();
-}
-
-void TTaskBarProgress::Follow(QProgressBar *bar)
-{
-    if (!m_sender || !bar)
-        return;
-    bar->installEventFilter(this);
-    connect(bar, &QProgressBar::valueChanged, this, [this, bar] { BarChanged(bar); });
-    const QObject *followed = bar; // a bar on its way out is only an address
-    connect(bar, &QObject::destroyed, this, [this, followed] { BarHidden(followed); });
-}
-
-bool TTaskBarProgress::eventFilter(QObject *watched, QEvent *event)
-{
-    // A bar being destroyed still sends events, when it is no longer a
-    // QProgressBar: it is looked at as one only where it shows.
-    if (event->type() == QEvent::Hide) {
-        BarHidden(watched);
-    } else if (event->type() == QEvent::Show) {
-        if (auto *bar = qobject_cast<QProgressBar *>(watched))
-            ShowSoon(bar);
-    }
-    return false;
-}
-
-void TTaskBarProgress::BarChanged(QProgressBar *bar)
-{
-    if (!m_sender || !bar->isVisible())
-        return;
-    m_shown = bar;
-    ShowProgress(fractionOf(*bar));
-}
-
-void TTaskBarProgress::BarHidden(const QObject *bar)
-{
-    if (!m_sender || m_shown != bar)
-        return;
-    m_shown = nullptr;
-    HideProgress();
 }
 
 // A window is usually shown first and its bar reset right after, in the
 // same handler; waiting for the event loop keeps the task bar from showing
 // the bar's old value in between.
-void TTaskBarProgress::ShowSoon(QProgressBar *bar)
+void TTaskBarProgress::ProgressShown(const TProgress &progress)
 {
-    QTimer::singleShot(0, bar, [this, bar] { BarChanged(bar); });
+    if (m_shownSoon.empty())
+        QTimer::singleShot(0, this, &TTaskBarProgress::ShowShownSoon);
+    m_shownSoon.push_back(&progress);
+}
+
+void TTaskBarProgress::ProgressMoved(const TProgress &progress)
+{
+    if (progress.OnScreen())
+        Show(progress);
+}
+
+void TTaskBarProgress::ProgressHidden(const TProgress &progress)
+{
+    m_shownSoon.erase(std::remove(m_shownSoon.begin(), m_shownSoon.end(), &progress), m_shownSoon.end());
+    if (m_shown != &progress)
+        return;
+    m_shown = nullptr;
+    HideProgress();
+}
+
+void TTaskBarProgress::ShowShownSoon()
+{
+    const std::vector<const TProgress *> shown = std::exchange(m_shownSoon, {});
+    for (const TProgress *progress : shown)
+        Show(*progress);
+}
+
+void TTaskBarProgress::Show(const TProgress &progress)
+{
+    if (!m_sender)
+        return;
+    m_shown = &progress;
+    ShowProgress(progress.Fraction());
 }
 
 void TTaskBarProgress::ShowProgress(double progress)

@@ -2,7 +2,7 @@
 #include "exception.h"
 #include "exceptionsink.h"
 #include "synchronizer.h"
-#include "testing.h"
+#include "threadstarter.h"
 
 #include <QtGlobal>
 
@@ -32,14 +32,12 @@ ThreadList &threadList()
     return *list;
 }
 
-std::atomic<bool> creationFails{false};
-
 } // namespace
 
 TThread::TThread(bool CreateSuspended)
     : FreeOnTerminate([this] { return m_freeOnTerminate.load(); },
                       [this](bool freeOnTerminate) { m_freeOnTerminate.store(freeOnTerminate); }),
-      Terminated([this] { return m_terminated.load(); })
+      Terminated([this] { return m_stop.stop_requested(); })
 {
     if (!CreateSuspended)
         throw Exception(QStringLiteral("A thread is created suspended and resumed once it is complete."));
@@ -67,10 +65,8 @@ void TThread::Resume()
     if (m_state != State::Suspended)
         return;
     try {
-        if (creationFails.load())
-            throw Exception(QStringLiteral("A thread cannot be created: the system has no more to give."));
         try {
-            m_thread = std::thread([this] { Run(); });
+            m_thread = TThreadStarter::Current().Start([this] { Run(); });
         } catch (const std::system_error &error) {
             throw Exception(
                 QStringLiteral("A thread cannot be created: %1").arg(QString::fromLocal8Bit(error.what())));
@@ -90,7 +86,8 @@ void TThread::Resume()
 
 void TThread::Terminate()
 {
-    m_terminated.store(true);
+    // Wakes a pause that waits on the stop token at once.
+    m_stop.request_stop();
 }
 
 int TThread::ActiveCount()
@@ -174,9 +171,4 @@ void TThread::FreeFinished()
     }
     for (TThread *thread : finished)
         delete thread;
-}
-
-void FormKitTesting::SetThreadCreationFails(bool fails)
-{
-    creationFails.store(fails);
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stop_token>
 #include <thread>
 
 // A thread that runs Execute once it is resumed.
@@ -37,7 +38,8 @@ public:
 
     void Resume();
 
-    // Asks Execute to stop at its next check of Terminated. Any thread.
+    // Asks Execute to stop at its next check of Terminated, and ends at once
+    // a pause that waits on StopToken. Any thread.
     void Terminate();
 
     // Set before Resume.
@@ -70,6 +72,10 @@ protected:
         Synchronize(std::function<void()>([self, method] { (self->*method)(); }));
     }
 
+    // Requested by Terminate: a body that pauses hands it to the wait, so
+    // that the pause ends as soon as the thread is told to stop.
+    std::stop_token StopToken() const { return m_stop.get_token(); }
+
 private:
     enum class State { Suspended, Running, Finished };
 
@@ -78,7 +84,7 @@ private:
 
     // Guarded by the lock of the list of threads.
     State m_state = State::Suspended;
-    std::atomic<bool> m_terminated{false};
+    std::stop_source m_stop;
     std::atomic<bool> m_freeOnTerminate{false};
     std::thread m_thread;
 };

@@ -18,6 +18,11 @@ void TWinControl::Update()
     Widget()->repaint();
 }
 
+void TWinControl::InsertControl(TControl &control)
+{
+    control.PlaceIn(this, Widget());
+}
+
 const TPropertyTable<TWinControl> &TWinControl::Properties()
 {
     static const auto table = TPropertyTable<TWinControl>(TControl::Properties()).Add("TabOrder", &TWinControl::TabOrder);

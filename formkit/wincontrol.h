@@ -13,6 +13,9 @@ public:
     // Repaints the control at once, before control returns to the event loop.
     void Update();
 
+    // Makes this the parent of "control", its widget placed inside this one's.
+    void InsertControl(TControl &control);
+
     static const TPropertyTable<TWinControl> &Properties();
 
 protected:

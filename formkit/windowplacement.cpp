@@ -2,6 +2,20 @@
 
 #include <algorithm>
 
+QRect TWindowPlacement::Place(const Known &known)
+{
+    QRect outer = known.designed;
+    if (!known.firstShow) {
+        if (known.leftAt)
+            return {*known.leftAt, Client(outer, known.frame).size()};
+        return Client(outer, known.frame);
+    }
+    if (known.centreOver)
+        outer.moveTopLeft(CentredOver(outer.size(), *known.centreOver));
+    outer.moveTopLeft(KeptOnScreen(outer, known.available));
+    return Client(outer, known.frame);
+}
+
 QRect TWindowPlacement::Outer(const QRect &client, const QMargins &frame)
 {
     return client.marginsAdded(frame);

@@ -6,12 +6,38 @@
 #include <QRect>
 #include <QSize>
 
-// The arithmetic of placing a top-level window: its outer rectangle (the
-// window manager's frame included) from its inside and the frame, and back;
-// an outer rectangle centred over another; and one kept on a screen.
+#include <optional>
+
+// Where a top-level window goes, from what is known at the moment it is
+// placed; nothing is carried from one placement to the next. Outer
+// rectangles include the window manager's frame, the inside is what Qt
+// places.
 class TWindowPlacement
 {
 public:
+    struct Known
+    {
+        // The outer rectangle the form's layout or its program asks for.
+        QRect designed;
+        // The frame around the window: the one announced, or the best guess.
+        QMargins frame;
+        // The screen's area that panels leave free; empty where unknown.
+        QRect available;
+        // Shown for the first time: a form opens where its layout puts it,
+        // or centred over the main form, and inside the available area.
+        bool firstShow = true;
+        // The main form's outer rectangle, for a form to be centred over it;
+        // none for a form placed where it was designed.
+        std::optional<QRect> centreOver;
+        // Where the inside was when the form was last hidden, or moved by
+        // its user since; none where the program moved it after that.
+        std::optional<QPoint> leftAt;
+    };
+
+    // The inside's rectangle. Shown again, a form opens where it was left,
+    // or where its program last put it; never resized below its design.
+    static QRect Place(const Known &known);
+
     static QRect Outer(const QRect &client, const QMargins &frame);
     static QRect Client(const QRect &outer, const QMargins &frame);
 

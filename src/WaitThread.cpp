@@ -32,20 +32,20 @@ void TWaitThread::RunSteps()
     }
 }
 
-// Sleeps until StepInterval has passed on the millisecond counter, or until
-// the dialog is hidden, whichever comes first.
+// Sleeps until StepInterval has passed on the millisecond counter, the
+// dialog is hidden, or the worker is told to stop, whichever comes first.
 void TWaitThread::PauseAfterStep()
 {
     const std::uint32_t start = timeGetTime();
-    for (std::uint32_t elapsed = 0; elapsed < StepInterval && WaitForm->Visible;
+    for (std::uint32_t elapsed = 0; elapsed < StepInterval && WaitForm->Visible && !Terminated;
          elapsed = timeGetTime() - start) // unsigned: right across the counter's wrap
-        WaitForm->WaitWhileVisible(std::chrono::milliseconds(StepInterval - elapsed));
+        WaitForm->WaitWhileVisible(std::chrono::milliseconds(StepInterval - elapsed), StopToken());
 }
 
 void TWaitThread::UpdateProgress()
 {
     // Widened, so that a long range cannot overflow the product.
-    const int percent = static_cast<int>((static_cast<qint64>(Count) + 1) * 100 / WaitForm->ProgressBar1->Max);
+    const int percent = static_cast<int>((static_cast<std::int64_t>(Count) + 1) * 100 / WaitForm->ProgressBar1->Max);
     WaitForm->Label1->Caption = QStringLiteral("(%1%)").arg(percent);
     WaitForm->ProgressBar1->StepIt();
     WaitForm->ProgressBar1->Update();

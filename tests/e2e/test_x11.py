@@ -5,6 +5,8 @@ import os
 import re
 import time
 
+import pytest
+
 import taskbar
 from desktop import holds_for, true_within, wait_for
 from onscreen import bar_steps_on_screen
@@ -163,22 +165,28 @@ def test_the_keyboard_alone_starts_cancels_and_quits(session):
 
     # The main window has the keyboard again, and once the cancelled run has
     # finished Start has its focus again: a key starts the next run. Until
-    # then the main window takes no keys, Escape included.
+    # then the main window takes no keys, Escape included. The window
+    # manager hands the keyboard back a moment after the dialog has gone
+    # (icewm after its own round of events): from then on the main window
+    # keeps it.
     def started():
         assert session.desktop.focused_window() == main.id, "the main window lost the keyboard focus"
         session.desktop.key("Escape", "space")
         assert session.program.running(), "the program ended on Escape in the main window"
         return true_within(session.dialog_shown, 3)
+    main.wait_for_focus()
     wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
     session.dialog().wait_for_focus()
     session.desktop.key("space")  # Space again, on Cancel
     wait_for("the dialog hiding on Space", lambda: not session.dialog_shown())
 
+    main.wait_for_focus()
     wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
     session.dialog().wait_for_focus()
     session.desktop.key("Escape")  # as Cancel
     wait_for("the dialog hiding on Escape", lambda: not session.dialog_shown())
 
+    main.wait_for_focus()
     wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
     session.dialog().wait_for_focus()
     session.desktop.key("alt+F4")  # the close box, from the keyboard
@@ -188,6 +196,7 @@ def test_the_keyboard_alone_starts_cancels_and_quits(session):
         assert session.desktop.focused_window() == main.id, "the main window lost the keyboard focus"
         session.desktop.key("alt+F4")
         return true_within(lambda: not session.program.running(), 3)
+    main.wait_for_focus()
     wait_for("the program ending on Alt+F4", closed, RUN_AT_MOST, interval=0)
     assert session.program.exit_status() == 0, "the program did not exit with 0"
 
@@ -307,3 +316,75 @@ def test_the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
     session.click_cancel(again)
     wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
     assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
+
+
+def window_state(window):
+    """What the window manager has made of the window: "Normal" on screen,
+    "Iconic" minimised, "Withdrawn" once the program has hidden it."""
+    state = re.search(r"window state:\s*(\w+)", window.desktop.run("xprop", "-id", window.id, "WM_STATE",
+                                                                  check=False))
+    return state.group(1) if state else "Withdrawn"
+
+
+def hidden_by_the_program(window):
+    """The program has hidden the window and the window manager has let it
+    go: no state for it, or (fluxbox, for a window hidden while minimised)
+    the last one left behind on a window handed back to the root."""
+    if window_state(window) == "Withdrawn":
+        return True
+    tree = window.desktop.run("xwininfo", "-children", "-id", window.id)
+    unmapped = "IsViewable" not in window.desktop.run("xwininfo", "-id", window.id)
+    return unmapped and re.search(r"^\s*Parent window id: \S+ \(the root window\)", tree, re.M) is not None
+
+
+def on_screen(window):
+    """The window is there for the user to see: mapped, not minimised."""
+    viewable = "IsViewable" in window.desktop.run("xwininfo", "-id", window.id)
+    return viewable and window_state(window) == "Normal"
+
+
+def minimise(window):
+    """Minimises the window as its user would. Some window managers (mutter,
+    icewm) refuse to minimise a dialog without a minimise box, and say so
+    in the actions they list for it: there a user cannot get the case."""
+    window.desktop.run("xdotool", "windowminimize", window.id)
+    if true_within(lambda: window_state(window) == "Iconic", 5):
+        return
+    allowed = window.property("_NET_WM_ALLOWED_ACTIONS")
+    if "not found" not in allowed and "_NET_WM_ACTION_MINIMIZE" not in allowed:
+        pytest.skip(f"the window manager allows no minimising of window {window.id}: {allowed.strip()}")
+    wait_for(f"window {window.id} minimised", lambda: window_state(window) == "Iconic")
+
+
+def both_on_screen_after_the_run_and_the_next_start(session, main, dialog):
+    """The run that a minimised window interrupted ends in Idle with the main
+    window back on screen; the next Start opens its dialog on screen too."""
+    wait_for("the end of the run, with the dialog hidden and the main window on screen",
+             lambda: hidden_by_the_program(dialog) and on_screen(main), RUN_AT_MOST, interval=0.2)
+    again = session.start_when_usable(main, RUN_AT_MOST)
+    assert again.id == dialog.id, "the next Start opened another dialog"
+    wait_for("the next run's dialog on screen", lambda: on_screen(again))
+    assert on_screen(main), "the main window went off screen with the next Start"
+    session.click_cancel(again)
+    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
+
+
+def test_a_dialog_minimised_mid_run_comes_back_with_the_next_start(session):
+    # Some window managers (openbox) minimise the main window along with
+    # the dialog that belongs to it.
+    main = main_window_in_place(session)
+    session.click_start(main)
+    dialog = session.dialog()
+    minimise(dialog)
+    both_on_screen_after_the_run_and_the_next_start(session, main, dialog)
+
+
+def test_a_main_window_minimised_mid_run_comes_back_at_the_runs_end(session):
+    # Some window managers (icewm) minimise the dialog along with the main
+    # window it belongs to.
+    main = main_window_in_place(session)
+    session.click_start(main)
+    dialog = session.dialog()
+    minimise(main)
+    both_on_screen_after_the_run_and_the_next_start(session, main, dialog)

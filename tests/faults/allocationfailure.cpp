@@ -1,6 +1,5 @@
 #include "allocationfailure.h"
 
-#include "formkit/testing.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -30,7 +29,7 @@ AllocationFailure::AllocationFailure(const QString &where)
 {
     QCoreApplication::instance()->installEventFilter(this);
     if (m_where == u"error box")
-        FormKitTesting::SetThreadCreationFails(true);
+        m_noThreads.emplace();
 }
 
 bool AllocationFailure::eventFilter(QObject *watched, QEvent *event)

@@ -1,8 +1,12 @@
 #ifndef ALLOCATIONFAILURE_H
 #define ALLOCATIONFAILURE_H
 
+#include "nothreadsleft.h"
+
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 // Built into a variant of the program, it makes one allocation fail, as it
 // fails where memory runs out: std::bad_alloc thrown from inside Qt's own
@@ -25,6 +29,8 @@ private:
 
     QString m_where;
     bool m_started = false;
+    // Where the error box is to fail: Start finds no thread, which shows it.
+    std::optional<TNoThreadsLeft> m_noThreads;
 };
 
 #endif

@@ -3,10 +3,14 @@
 // allocation that fails inside Qt, or no display at all, ends the program
 // with one line on stderr. Each ends with status 1, and none with a crash.
 
+#include "nothreadsleft.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <system_error>
 
 namespace {
 
@@ -84,8 +88,8 @@ void tst_StartupFaults::aFailedAllocationInsideQtEndsTheProgram_data()
     // cannot be built: what it was to say still reaches the user.
     QTest::newRow("while the error box is built")
         << "error box"
-        << "the error box could not be shown (std::bad_alloc): A thread cannot be created: the system has no "
-           "more to give.";
+        << QStringLiteral("the error box could not be shown (std::bad_alloc): A thread cannot be created: %1")
+               .arg(QString::fromLocal8Bit(std::system_error(TNoThreadsLeft::Error).what()));
     QTest::newRow("inside a handler, in Qt's code it calls") << "handler" << "out of memory: std::bad_alloc";
     QTest::newRow("in the event loop, outside any handler") << "event loop" << "the event loop failed: std::bad_alloc";
 }

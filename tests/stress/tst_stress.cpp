@@ -11,9 +11,9 @@
 #include "WaitUnit.h"
 
 #include "programfixture.h"
+#include "testclock.h"
 #include "testmain.h"
 
-#include "formkit/testing.h"
 #include "formkit/thread.h"
 
 #include <QEvent>
@@ -97,12 +97,12 @@ private slots:
     void everyRunEndsBackAtIdle();
 
 private:
-    std::optional<FormKitTesting::ScopedTimeScale> m_fastTime;
+    std::optional<TTestClock> m_fastTime;
 };
 
 void tst_Stress::initTestCase()
 {
-    m_fastTime.emplace(TimeScale);
+    m_fastTime.emplace(TTestClock::Setting{.Scale = TimeScale});
     ProgramFixture::CreateForms();
 }
 

@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include "formkit/button.h"
+#include "formkit/exceptionsink.h"
 #include "formkit/form.h"
 
 #include <QTest>
@@ -39,7 +40,7 @@ void tst_Application::aHandlersExceptionIsShownAndTheLoopGoesOn()
     ErrorBoxWatcher errorBoxes;
     std::unique_ptr<TForm> form(new TForm(nullptr));
     auto *button = new TButton(form.get()); // owned by the form
-    button->SetParent(form.get());
+    form->InsertControl(*button);
     button->OnClick = [kind](TObject *) {
         if (kind == 0)
             throw Exception(QStringLiteral("The search failed."));
@@ -67,7 +68,7 @@ void tst_Application::aHandlersExceptionIsShownAndTheLoopGoesOn()
 void tst_Application::anEmptyMessageStillShowsTheBox()
 {
     ErrorBoxWatcher errorBoxes;
-    Application->RunGuarded([] { throw Exception(QString()); });
+    RunGuarded([] { throw Exception(QString()); });
     QCOMPARE(errorBoxes.Texts(), QStringList{QString()});
 }
 

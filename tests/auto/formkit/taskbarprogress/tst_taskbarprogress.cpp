@@ -1,8 +1,11 @@
 // TTaskBarProgress: a progress bar as the docks see it over the session bus,
-// heard by a listener of the test's own on the same bus.
+// heard by a listener of the test's own on the same bus, through the view
+// the application attaches.
 
 #include "testmain.h"
 
+#include "formkit/application.h"
+#include "formkit/progressbar.h"
 #include "formkit/sessionbus.h"
 #include "formkit/taskbarprogress.h"
 
@@ -29,19 +32,26 @@ struct Update
     bool Visible = false;
 };
 
-// A window with a progress bar in it, as a form has.
+// A window with a progress bar control in it, as a form has; the test moves
+// the bar's widget as the control's setters do.
 struct BarWindow
 {
     BarWindow()
     {
         auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(bar); // owned by the window from here
-        TTaskBarProgress::Instance().Follow(bar);
+        layout->addWidget(bar); // the control still owns it
     }
 
     QWidget window;
-    QProgressBar *bar = new QProgressBar;
+    // Before the window goes, so that the control frees its own widget.
+    std::unique_ptr<TProgressBar> control = std::make_unique<TProgressBar>(nullptr);
+    QProgressBar *bar = static_cast<QProgressBar *>(control->Widget());
 };
+
+TTaskBarProgress &taskBarView()
+{
+    return Application->TaskBarProgress();
+}
 
 qsizetype threadsOfTheProcess()
 {
@@ -123,8 +133,8 @@ private:
 void tst_TaskBarProgress::initTestCase()
 {
     QVERIFY2(SessionBus::Exists(), "the test runs on a session bus of its own");
-    QVERIFY(TTaskBarProgress::Instance().IsOpen());
-    QCOMPARE(TTaskBarProgress::Instance().AppUri(),
+    QVERIFY(taskBarView().IsOpen());
+    QCOMPARE(taskBarView().AppUri(),
              QStringLiteral("application://%1.desktop").arg(QGuiApplication::desktopFileName()));
 }
 
@@ -136,8 +146,8 @@ void tst_TaskBarProgress::init()
 // Some tests close the view; the next one finds it open, as the program has it.
 void tst_TaskBarProgress::cleanup()
 {
-    TTaskBarProgress::Instance().Open();
-    QVERIFY(TTaskBarProgress::Instance().IsOpen());
+    taskBarView().Open();
+    QVERIFY(taskBarView().IsOpen());
 }
 
 void tst_TaskBarProgress::aBarOnScreenIsShownAsItMovesAndHiddenWithItsWindow()
@@ -154,7 +164,7 @@ void tst_TaskBarProgress::aBarOnScreenIsShownAsItMovesAndHiddenWithItsWindow()
     }
     QTRY_COMPARE(m_listener->VisibleProgress(), expected);
     for (const Update &update : m_listener->Updates)
-        QCOMPARE(update.AppUri, TTaskBarProgress::Instance().AppUri());
+        QCOMPARE(update.AppUri, taskBarView().AppUri());
 
     const qsizetype heard = m_listener->Updates.size();
     shown.window.hide();
@@ -201,7 +211,7 @@ void tst_TaskBarProgress::aBarThatGoesAwayTakesItsProgressWithIt()
 
 void tst_TaskBarProgress::aViewJustOpenedSendsEveryUpdateInOrder()
 {
-    TTaskBarProgress &view = TTaskBarProgress::Instance();
+    TTaskBarProgress &view = taskBarView();
     view.Close();
     view.Open();
     // A whole run at once, before the view can have joined the bus.
@@ -220,7 +230,7 @@ void tst_TaskBarProgress::aViewJustOpenedSendsEveryUpdateInOrder()
 
 void tst_TaskBarProgress::closingTheViewTakesTheProgressOffTheTaskBar()
 {
-    TTaskBarProgress &view = TTaskBarProgress::Instance();
+    TTaskBarProgress &view = taskBarView();
     BarWindow shown;
     shown.window.show();
     shown.bar->setValue(40);
@@ -233,7 +243,7 @@ void tst_TaskBarProgress::closingTheViewTakesTheProgressOffTheTaskBar()
 
 void tst_TaskBarProgress::withNoBusTheViewStaysClosedAndStartsNoThread()
 {
-    TTaskBarProgress &view = TTaskBarProgress::Instance();
+    TTaskBarProgress &view = taskBarView();
     view.Close();
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");

@@ -1,11 +1,13 @@
 // TThread: its life (suspended, resumed, freed by itself or by its owner),
 // Synchronize, and the end of the application while a worker waits.
 
+#include "callqueuedhook.h"
 #include "errorboxwatcher.h"
+#include "nothreadsleft.h"
 #include "scopedsynchronizerclosure.h"
+#include "testclock.h"
 #include "testmain.h"
 
-#include "formkit/testing.h"
 #include "formkit/thread.h"
 
 #include <QTest>
@@ -38,6 +40,7 @@ public:
     static inline std::thread::id DestroyedOn;
 
     void Call(const std::function<void()> &method) { Synchronize(method); }
+    std::stop_token Token() const { return StopToken(); }
 
 protected:
     void Execute() override { m_body(*this); }
@@ -71,6 +74,7 @@ private slots:
     void anOwnedThreadIsReapedByItsOwner();
     void aThreadNeverResumedEndsWithItsOwner();
     void terminateIsSeenByTheBody();
+    void terminateWakesABodyPausingOnItsStopToken();
     void anExceptionEscapingTheBodyIsShownInTheErrorBox();
     void aThreadCreatedRunningIsRefused();
     void aThreadThatCannotBeCreatedFailsInResume();
@@ -207,6 +211,28 @@ void tst_Thread::terminateIsSeenByTheBody()
     QVERIFY(stopped);
 }
 
+void tst_Thread::terminateWakesABodyPausingOnItsStopToken()
+{
+    // On a stopped clock a pause never times out: only the wake can end it.
+    const TTestClock stopped({.Stopped = true});
+    std::atomic<bool> pausing{false};
+    std::atomic<bool> woke{false};
+    auto thread = std::make_unique<TProbeThread>([&](TProbeThread &self) {
+        std::mutex mutex;
+        std::condition_variable_any nothingElseWakes;
+        std::unique_lock lock(mutex);
+        pausing.store(true);
+        pausing.notify_all();
+        TClock::Current().Sleep(nothingElseWakes, lock, self.Token(), std::chrono::hours(1), [] { return false; });
+        woke.store(true);
+    });
+    thread->Resume();
+    pausing.wait(false);
+    thread->Terminate();
+    QVERIFY2(TThread::WaitForAll(std::chrono::seconds(5)), "the pause went on after Terminate");
+    QVERIFY(woke);
+}
+
 void tst_Thread::anExceptionEscapingTheBodyIsShownInTheErrorBox()
 {
     ErrorBoxWatcher errorBoxes;
@@ -243,7 +269,7 @@ void tst_Thread::aThreadThatCannotBeCreatedFailsInResume()
     auto *thread = new TProbeThread([&](TProbeThread &) { ran.store(true); }, &destroyed); // frees itself
     thread->FreeOnTerminate = true;
     {
-        const FormKitTesting::ScopedThreadCreationFailure noThreads;
+        const TNoThreadsLeft noThreads;
         QVERIFY_THROWS_EXCEPTION(Exception, thread->Resume());
     }
     QVERIFY2(destroyed, "a thread that frees itself is freed when it cannot start, too");
@@ -254,7 +280,7 @@ void tst_Thread::aThreadThatCannotBeCreatedFailsInResume()
     destroyed.store(false);
     auto owned = std::make_unique<TProbeThread>([&](TProbeThread &) { ran.store(true); }, &destroyed);
     {
-        const FormKitTesting::ScopedThreadCreationFailure noThreads;
+        const TNoThreadsLeft noThreads;
         QVERIFY_THROWS_EXCEPTION(Exception, owned->Resume());
     }
     QVERIFY(!destroyed);
@@ -290,7 +316,7 @@ void tst_Thread::synchronizeFailsAtOnceOnceTheApplicationIsEnding()
     thread->FreeOnTerminate = true;
 
     std::atomic<bool> queued{false};
-    const FormKitTesting::ScopedCallQueuedHook callQueued([&] {
+    const TCallQueuedHook callQueued([&] {
         queued.store(true);
         queued.notify_all();
     });

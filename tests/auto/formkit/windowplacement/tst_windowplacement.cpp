@@ -1,16 +1,140 @@
 // Placing a top-level window: its outer rectangle from its inside and the
 // window manager's frame, centring over another window, and keeping it on
-// the screen. The frames are those of real window managers.
+// the screen; and the main window and its dialog placed as they open and
+// open again, on a desktop that announces their frames when each case has
+// it. The frames are those of real window managers.
 
+#include "fakeframesource.h"
 #include "testmain.h"
 
+#include "formkit/form.h"
+#include "formkit/formloader.h"
+#include "formkit/formresource.h"
+#include "formkit/published.h"
 #include "formkit/windowplacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <cmath>
+#include <memory>
+
+// Outside any unnamed namespace: a form and its resource meet by the class's
+// own name.
+class TPlacedMainForm : public TForm
+{
+public:
+    using TForm::TForm;
+};
+
+class TPlacedDialog : public TForm
+{
+public:
+    using TForm::TForm;
+};
 
 namespace {
+
+// When the window manager announces a window's frame.
+enum class Announced { BeforeTheMap, AtTheMap, Never };
+
+// 1 px sides and bottom, a 20 px title bar.
+const QMargins openboxFrame(1, 20, 1, 1);
+const QMargins kwinFrame(4, 26, 4, 4);
+const QMargins xfwm4Frame(5, 29, 5, 5);
+// A title bar only.
+const QMargins metacityFrame(0, 37, 0, 0);
+
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// Every place the window's inside takes while it is on screen.
+class PlacesSeen : public QObject
+{
+public:
+    explicit PlacesSeen(QWidget &window) : m_window(window) { window.installEventFilter(this); }
+
+    QList<QPoint> Places;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Move) && m_window.isVisible()
+            && (Places.isEmpty() || Places.last() != m_window.geometry().topLeft()))
+            Places.append(m_window.geometry().topLeft());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_window;
+};
+
+// The program's two forms as their layouts have them, the main window
+// designed at a place of the row's choosing, on the test's own desktop.
+class TwoForms
+{
+public:
+    explicit TwoForms(const QPoint &mainAt = QPoint(199, 160))
+    {
+        Main = load<TPlacedMainForm>(QStringLiteral("TPlacedMainForm MainForm {\n"
+                                                    "    Left: %1\n"
+                                                    "    Top: %2\n"
+                                                    "    Width: 461\n"
+                                                    "    Height: 299\n"
+                                                    "}\n")
+                                         .arg(mainAt.x())
+                                         .arg(mainAt.y()));
+        m_main = Main.get();
+        Dialog = load<TPlacedDialog>(QStringLiteral("TPlacedDialog WaitForm {\n"
+                                                    "    Left: 239\n"
+                                                    "    Top: 193\n"
+                                                    "    ClientWidth: 357\n"
+                                                    "    ClientHeight: 123\n"
+                                                    "    BorderIcons: [biSystemMenu]\n"
+                                                    "    BorderStyle: bsSingle\n"
+                                                    "    Position: poMainFormCenter\n"
+                                                    "}\n"));
+    }
+
+    // Shows the form, its frame announced when the row says, and waits
+    // until the form has heard all there is to hear.
+    void Open(TForm &form, Announced announced, const QMargins &frame)
+    {
+        if (announced == Announced::BeforeTheMap)
+            Desktop.Announce(*form.Widget(), frame);
+        form.Show();
+        QCoreApplication::processEvents();
+        if (announced == Announced::AtTheMap)
+            Desktop.Announce(*form.Widget(), frame);
+        QCoreApplication::processEvents();
+    }
+
+    FakeFrameSource Desktop;
+    std::unique_ptr<TPlacedMainForm> Main;
+    std::unique_ptr<TPlacedDialog> Dialog;
+
+private:
+    template <class TFormClass>
+    std::unique_ptr<TFormClass> load(const QString &text)
+    {
+        auto form = std::make_unique<TFormClass>(nullptr);
+        form->AttachToApplication(m_mainForm, [] {});
+        const TFormResource resource = TFormResource::Parse(form->ClassName().toUpper(), text);
+        TFormLoader(resource, TPublished<TFormClass>()).Load(*form);
+        return form;
+    }
+
+    TForm *m_main = nullptr;
+    const TReadProperty<TForm *> m_mainForm {[this] { return m_main; }};
+};
+
+QRect outer(const TForm &form)
+{
+    return {form.Left, form.Top, form.Width, form.Height};
+}
 
 QPointF centre(QRect rect)
 {
@@ -30,6 +154,12 @@ private slots:
     void centredOver();
     void keptOnScreen_data();
     void keptOnScreen();
+
+    void formsOpenInPlace_data();
+    void formsOpenInPlace();
+    void dialogOpensAgainWhereItWasLeft_data();
+    void dialogOpensAgainWhereItWasLeft();
+    void aLaterFrameChangeResizesNothing();
 };
 
 void TestWindowPlacement::outerFromClientAndFrame_data()
@@ -124,6 +254,146 @@ void TestWindowPlacement::keptOnScreen()
     QCOMPARE(kept, expected);
     if (outer.width() <= available.width() && outer.height() <= available.height())
         QVERIFY(available.contains(QRect(kept, outer.size())));
+}
+
+void TestWindowPlacement::formsOpenInPlace_data()
+{
+    QTest::addColumn<QPoint>("mainAt");          // the main window's designed top left corner
+    QTest::addColumn<QPoint>("mainMovedTo");     // where its program moves it once shown; null for nowhere
+    QTest::addColumn<Announced>("announced");    // when both frames are announced
+    QTest::addColumn<QMargins>("mainFrame");
+    QTest::addColumn<QMargins>("dialogFrame");
+    QTest::addColumn<QRect>("mainInside");
+    QTest::addColumn<QRect>("dialogInside");
+    QTest::addColumn<int>("dialogPlaces");       // the places the dialog takes on screen
+
+    const QPoint designed(199, 160);
+    // The dialog's outer 359x144 centred over 199,160,461,299: 199 + 102 / 2, 160 + 155 / 2.
+    QTest::newRow("frame announced before the map (openbox)")
+        << designed << QPoint() << Announced::BeforeTheMap << openboxFrame << openboxFrame
+        << QRect(200, 180, 459, 278) << QRect(251, 257, 357, 123) << 1;
+    // The dialog is placed with the main window's frame, which is its own.
+    // Outer 365x153: 199 + 96 / 2, 160 + 146 / 2, then the frame's side and title bar.
+    QTest::newRow("frame announced only at the map (kwin)")
+        << designed << QPoint() << Announced::AtTheMap << kwinFrame << kwinFrame << QRect(203, 186, 453, 269)
+        << QRect(251, 259, 357, 123) << 1;
+    // Centred by the insides, the only sizes there are: 199 + 104 / 2, 160 + 176 / 2.
+    QTest::newRow("frame never announced (fluxbox)")
+        << designed << QPoint() << Announced::Never << openboxFrame << openboxFrame << QRect(199, 160, 461, 299)
+        << QRect(251, 248, 357, 123) << 1;
+    // Placed with the main window's frame first, then once with its own:
+    // outer 367x157 at 199 + 94 / 2, 160 + 142 / 2.
+    QTest::newRow("a guessed frame that turns out wrong, corrected once")
+        << designed << QPoint() << Announced::AtTheMap << openboxFrame << xfwm4Frame << QRect(200, 180, 459, 278)
+        << QRect(251, 260, 357, 123) << 2;
+
+    // The main window designed past the screen's right and bottom edges
+    // comes up against them, at its designed size.
+    const QRect screen = available();
+    const QPoint mainKept(screen.right() + 1 - 461, screen.bottom() + 1 - 299);
+    QTest::newRow("main window at the right and bottom screen edges")
+        << QPoint(screen.right() - 200, screen.bottom() - 100) << QPoint() << Announced::BeforeTheMap
+        << openboxFrame << openboxFrame << QRect(mainKept + QPoint(1, 20), QSize(459, 278))
+        << QRect(mainKept + QPoint(51 + 1, 77 + 20), QSize(357, 123)) << 1;
+    // Centred over a main window moved half off the screen, the dialog
+    // would be too: it is kept against the edges, frame and all.
+    const QPoint dialogKept(screen.right() + 1 - 359, screen.bottom() + 1 - 144);
+    QTest::newRow("dialog at the right and bottom screen edges")
+        << designed << QPoint(screen.right() - 230, screen.bottom() - 150) << Announced::BeforeTheMap
+        << openboxFrame << openboxFrame
+        << QRect(QPoint(screen.right() - 230, screen.bottom() - 150) + QPoint(1, 20), QSize(459, 278))
+        << QRect(dialogKept + QPoint(1, 20), QSize(357, 123)) << 1;
+}
+
+void TestWindowPlacement::formsOpenInPlace()
+{
+    QFETCH(QPoint, mainAt);
+    QFETCH(QPoint, mainMovedTo);
+    QFETCH(Announced, announced);
+    QFETCH(QMargins, mainFrame);
+    QFETCH(QMargins, dialogFrame);
+    QFETCH(QRect, mainInside);
+    QFETCH(QRect, dialogInside);
+    QFETCH(int, dialogPlaces);
+
+    TwoForms forms(mainAt);
+    forms.Open(*forms.Main, announced, mainFrame);
+    if (!mainMovedTo.isNull()) {
+        forms.Main->Left = mainMovedTo.x();
+        forms.Main->Top = mainMovedTo.y();
+    }
+    QCOMPARE(forms.Main->Widget()->geometry(), mainInside);
+
+    PlacesSeen places(*forms.Dialog->Widget());
+    forms.Open(*forms.Dialog, announced, dialogFrame);
+    QCOMPARE(forms.Dialog->Widget()->geometry(), dialogInside);
+    QCOMPARE(places.Places.size(), dialogPlaces);
+    QCOMPARE(places.Places.last(), dialogInside.topLeft());
+    if (mainMovedTo.isNull())
+        QVERIFY(available().contains(outer(*forms.Main)));
+    QVERIFY(available().contains(outer(*forms.Dialog)));
+}
+
+void TestWindowPlacement::dialogOpensAgainWhereItWasLeft_data()
+{
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QPoint>("userMovedTo");       // the dialog's inside; null where it stays
+    QTest::addColumn<QPoint>("hiddenMovedBy");     // where the window manager moves it once hidden
+    QTest::addColumn<int>("mainMovedBy");          // the main window, between the runs
+
+    QTest::newRow("reopened where the user moved it") << openboxFrame << QPoint(40, 380) << QPoint() << 0;
+    // These window managers put an unframed window where its frame was.
+    QTest::newRow("hidden window left where its frame was (metacity, mutter)")
+        << metacityFrame << QPoint() << QPoint(0, -37) << 0;
+    QTest::newRow("reopened where it was, not centred over the main window again")
+        << openboxFrame << QPoint() << QPoint() << 100;
+}
+
+void TestWindowPlacement::dialogOpensAgainWhereItWasLeft()
+{
+    QFETCH(QMargins, frame);
+    QFETCH(QPoint, userMovedTo);
+    QFETCH(QPoint, hiddenMovedBy);
+    QFETCH(int, mainMovedBy);
+
+    TwoForms forms;
+    forms.Open(*forms.Main, Announced::BeforeTheMap, frame);
+    forms.Open(*forms.Dialog, Announced::BeforeTheMap, frame);
+    QWidget &dialog = *forms.Dialog->Widget();
+    // Qt's idea of the inside's place, as the window system reports it.
+    const auto moveInside = [&dialog](const QPoint &to) { dialog.setGeometry(QRect(to, dialog.size())); };
+    if (!userMovedTo.isNull())
+        moveInside(userMovedTo);
+    const QPoint leftAt = dialog.geometry().topLeft();
+
+    forms.Dialog->Close();
+    QVERIFY(!dialog.isVisible());
+    moveInside(leftAt + hiddenMovedBy);
+    forms.Main->Left = forms.Main->Left + mainMovedBy;
+    forms.Open(*forms.Dialog, Announced::Never, frame);
+
+    QCOMPARE(dialog.geometry().topLeft(), leftAt);
+    QCOMPARE(dialog.size(), QSize(357, 123));
+    // Told to the window system too, before the window is mapped.
+    QCOMPARE(forms.Desktop.PlacedHidden(dialog), QList<QPoint> {leftAt});
+}
+
+// Another theme, or a frame dropped: the window manager's business. Neither
+// window changes its place or its size for it.
+void TestWindowPlacement::aLaterFrameChangeResizesNothing()
+{
+    TwoForms forms;
+    forms.Open(*forms.Main, Announced::AtTheMap, openboxFrame);
+    forms.Open(*forms.Dialog, Announced::AtTheMap, openboxFrame);
+    const QRect main = forms.Main->Widget()->geometry();
+    const QRect dialog = forms.Dialog->Widget()->geometry();
+
+    forms.Desktop.Announce(*forms.Main->Widget(), xfwm4Frame);
+    forms.Desktop.Announce(*forms.Dialog->Widget(), xfwm4Frame);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(forms.Main->Widget()->geometry(), main);
+    QCOMPARE(forms.Dialog->Widget()->geometry(), dialog);
 }
 
 WAITFORM_TEST_MAIN(TestWindowPlacement)

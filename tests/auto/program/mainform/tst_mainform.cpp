@@ -5,11 +5,11 @@
 #include "WaitUnit.h"
 
 #include "errorboxwatcher.h"
+#include "nothreadsleft.h"
 #include "programfixture.h"
 #include "progressrecorder.h"
 #include "testmain.h"
 
-#include "formkit/testing.h"
 #include "formkit/thread.h"
 
 #include <QTest>
@@ -262,7 +262,7 @@ void tst_MainForm::startWithoutAWorkerReturnsToIdleAndSaysWhy()
 {
     ErrorBoxWatcher errorBoxes;
     {
-        const FormKitTesting::ScopedThreadCreationFailure noThreads;
+        const TNoThreadsLeft noThreads;
         // Each attempt recovers on its own, not only the first.
         for (int attempt = 1; attempt <= 3; ++attempt) {
             ProgramFixture::ClickStart();

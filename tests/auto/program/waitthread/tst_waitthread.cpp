@@ -6,12 +6,13 @@
 #include "WaitUnit.h"
 
 #include "errorboxwatcher.h"
+#include "failingsynchronizedcall.h"
 #include "programfixture.h"
 #include "progressrecorder.h"
+#include "testclock.h"
 #include "testmain.h"
 
 #include "formkit/clock.h"
-#include "formkit/testing.h"
 
 #include <QTest>
 
@@ -58,6 +59,8 @@ private slots:
     void eachStepShowsItsShareOfTheRange();
     void aPauseAcrossTheCounterWrapStillLastsHalfASecond();
     void terminateStopsBeforeTheNextStep();
+    void aPauseEndsAtOnceWhenTheRunIsStoppedOrCancelled_data();
+    void aPauseEndsAtOnceWhenTheRunIsStoppedOrCancelled();
     void aFailingStepReturnsToIdleAndShowsTheError_data();
     void aFailingStepReturnsToIdleAndShowsTheError();
 };
@@ -112,7 +115,7 @@ void tst_WaitThread::aPauseAcrossTheCounterWrapStillLastsHalfASecond()
     // Place the counter 200 ms before its wrap, so that the first pause
     // begins below the top of the range and ends past zero.
     const std::uint32_t beforeWrap = std::numeric_limits<std::uint32_t>::max() - 199;
-    const FormKitTesting::ScopedClockOffset nearTheWrap(beforeWrap - timeGetTime());
+    const TTestClock nearTheWrap({.Offset = beforeWrap - timeGetTime()});
     prepareRun(20, true);
     const auto recorder = ProgramFixture::RecordProgress();
 
@@ -143,6 +146,39 @@ void tst_WaitThread::terminateStopsBeforeTheNextStep()
     QVERIFY(MainForm->Enabled);
 }
 
+void tst_WaitThread::aPauseEndsAtOnceWhenTheRunIsStoppedOrCancelled_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("steps");
+
+    QTest::newRow("Terminate: no further step") << false << 1;
+    QTest::newRow("Cancel: the remaining steps back to back") << true << 20;
+}
+
+void tst_WaitThread::aPauseEndsAtOnceWhenTheRunIsStoppedOrCancelled()
+{
+    QFETCH(bool, cancel);
+    QFETCH(int, steps);
+    // The counter stands still, so the first pause could only time out
+    // never: the run ends only if what stops it also wakes it.
+    const TTestClock stopped({.Stopped = true});
+    prepareRun(20, true);
+    const auto recorder = ProgramFixture::RecordProgress();
+    TWaitThread *worker = startWorker();
+    QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(5%)"));
+
+    if (cancel)
+        WaitForm->Close();
+    else
+        worker->Terminate(); // safe: it cannot end before its completion has run here
+
+    QVERIFY2(ProgramFixture::WaitForIdle(std::chrono::seconds(5)), "the pause did not end");
+    QCOMPARE(recorder->Steps().size(), steps);
+    QCOMPARE(WaitForm->ProgressBar1->Position.Value(), steps);
+    QVERIFY(!WaitForm->Visible);
+    QVERIFY(MainForm->Enabled);
+}
+
 void tst_WaitThread::aFailingStepReturnsToIdleAndShowsTheError_data()
 {
     QTest::addColumn<int>("failingCall");
@@ -165,12 +201,12 @@ void tst_WaitThread::aFailingStepReturnsToIdleAndShowsTheError()
     ErrorBoxWatcher errorBoxes;
     prepareRun(20, paced);
     const auto recorder = ProgramFixture::RecordProgress();
-    const FormKitTesting::ScopedSynchronizedCallFailure failure(failingCall);
+    const TFailingSynchronizedCall failure(failingCall);
 
     startWorker();
 
     QTRY_COMPARE_WITH_TIMEOUT(errorBoxes.Boxes().size(), 1, 5000);
-    QCOMPARE(errorBoxes.Texts(), QStringList{"An injected failure in a synchronized call."});
+    QCOMPARE(errorBoxes.Texts(), QStringList{TFailingSynchronizedCall::Message});
     QCOMPARE(errorBoxes.Boxes().first().Icon, QMessageBox::Critical);
     // The run had given the main window back before the box came.
     QCOMPARE(errorBoxes.Boxes().first().Over, MainForm->Widget());

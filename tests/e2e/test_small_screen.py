@@ -1,0 +1,47 @@
+"""The installed program on a screen smaller than its main window's
+designed place allows: on 640x480 the layout's 199,160 and 461 px of width
+would put the close box past the right edge."""
+
+import re
+
+import pytest
+
+from desktop import wait_for
+from timing import RUN_AT_MOST
+
+
+@pytest.fixture
+def screen():
+    return "640x480x24"
+
+
+def work_area(session):
+    """The part of the screen that the window manager's panels leave free:
+    x, y, width, height."""
+    text = session.desktop.run("xprop", "-root", "_NET_WORKAREA", check=False)
+    numbers = [int(n) for n in re.findall(r"-?\d+", text.split("=", 1)[-1])][:4]
+    return tuple(numbers) if len(numbers) == 4 else (0, 0, 640, 480)
+
+
+def test_the_main_window_opens_inside_a_small_screen(session):
+    main = session.main_window()
+    x0, y0, width, height = work_area(session)
+
+    def inside():
+        x, y, w, h = main.frame()
+        return x >= x0 and y >= y0 and x + w <= x0 + width and y + h <= y0 + height
+    try:
+        wait_for("the main window inside the screen's free area", inside)
+    except TimeoutError:
+        raise AssertionError(f"the main window's outer rectangle {main.frame()} is not inside the free area "
+                             f"{(x0, y0, width, height)}") from None
+    # Moved, not shrunk: its designed outer size, within a pixel.
+    _, _, designed_width, designed_height = session.forms["TMAINFORM"].bounds("MainForm")
+    _, _, w, h = main.frame()
+    assert abs(w - designed_width) <= 1 and abs(h - designed_height) <= 1, \
+        f"the main window is {w}x{h}, not {designed_width}x{designed_height}"
+    # Start is where a user finds it, and a run goes as anywhere else.
+    session.click_start(main)
+    session.click_cancel(session.dialog())
+    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
