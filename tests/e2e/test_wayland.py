@@ -131,8 +131,14 @@ def monitor(processes, scratch, compositor):
 # Qt's Wayland platform and its accessibility on.
 @pytest.fixture
 def program(processes, scratch, compositor, monitor, program_path):
-    started = Program(processes, compositor, program_path, os.path.join(scratch, "program.log"),
-                      {"QT_QPA_PLATFORM": "wayland", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}).start()
+    env = {"QT_QPA_PLATFORM": "wayland", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+    # Qt's Wayland platform starts EGL, whose driver keeps a little memory
+    # to the end and is unloaded before the leak check runs: only a stack
+    # walked in full reaches a library that is still there to name it
+    # (see tests/sanitizers/lsan.supp).
+    if "ASAN_OPTIONS" in os.environ:
+        env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
+    started = Program(processes, compositor, program_path, os.path.join(scratch, "program.log"), env).start()
     yield started
     started.stop()
 
