@@ -210,7 +210,7 @@ void report(const Series &program, const Series &bare, const Samples &growth, in
               Units::KiB, "<= 1024 KiB", std::nullopt, growth.Max() <= 1024});
 }
 
-void benchmark(ProgramDriver &driver, XWindowWatcher &watcher, const BenchOptions &options)
+void benchmark(ProgramDriver &driver, XWindowWatcher &watcher, BenchOptions options)
 {
     MouseReleaseLog cancelReleases(WaitForm->Button1->Widget());
     BareCycles bare(driver, watcher);
@@ -241,7 +241,7 @@ void benchmark(ProgramDriver &driver, XWindowWatcher &watcher, const BenchOption
 
 int main(int argc, char *argv[])
 {
-    return RunInApplication("bench_cancel", argc, argv, [](const BenchOptions &options) {
+    return RunInApplication("bench_cancel", argc, argv, [](BenchOptions options) {
         XWindowWatcher watcher;
         XInput input;
         ProgramDriver driver(watcher, input);

@@ -313,7 +313,7 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
     PrintRow({"  floor: the same, bare run", bare.FirstSteps, Units::Milliseconds, "", std::nullopt, std::nullopt});
 }
 
-void benchmark(ProgramDriver &driver, const BenchOptions &options)
+void benchmark(ProgramDriver &driver, BenchOptions options)
 {
     BareRunDriver bare(driver);
     warmUp(driver, bare);
@@ -341,7 +341,7 @@ void benchmark(ProgramDriver &driver, const BenchOptions &options)
 int main(int argc, char *argv[])
 {
     CoreLoad::BurnIfAsked(argc, argv);
-    return RunInApplication("bench_run", argc, argv, [](const BenchOptions &options) {
+    return RunInApplication("bench_run", argc, argv, [](BenchOptions options) {
         XWindowWatcher watcher;
         XInput input;
         ProgramDriver driver(watcher, input);

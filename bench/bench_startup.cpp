@@ -117,7 +117,7 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     return result;
 }
 
-void benchmark(const BenchOptions &options)
+void benchmark(BenchOptions options)
 {
     XWindowWatcher watcher;
     watcher.WatchNewWindows();

@@ -41,7 +41,7 @@ Samples blockMedians(const Samples &calls)
     return medians;
 }
 
-void benchmark(const BenchOptions &options)
+void benchmark(BenchOptions options)
 {
     QObject receiver;
     std::atomic<bool> finished{false};

@@ -33,10 +33,10 @@
 #include <QProcess>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
-#include <string>
+#include <ctime>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,8 +49,8 @@ class PrivateBus
 public:
     PrivateBus()
     {
-        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                       QStringLiteral("--print-address")});
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         if (!m_daemon.waitForReadyRead(10000))
             throw std::runtime_error("no dbus-daemon to start a bus with");
         m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
@@ -139,7 +139,7 @@ void timeRound(StepTimes &times)
 // Times the view's opening as the application does it at start, where there
 // is no bus and where there is one; on a bus, also its whole life with
 // nothing to show: the bus joined and left.
-void timeOpening(const BenchOptions &options, const PrivateBus &bus)
+void timeOpening(BenchOptions options, const PrivateBus &bus)
 {
     TTaskBarProgress &taskBar = Application->TaskBarProgress();
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -169,21 +169,20 @@ void timeOpening(const BenchOptions &options, const PrivateBus &bus)
 
     PrintRow({"looking for a session bus where there is none", lookUpUs, Units::Microseconds, "", std::nullopt,
               std::nullopt});
-    PrintRow({"joining the session bus at start, GUI thread", openUs, Units::Microseconds, "", std::nullopt,
+    PrintRow(
+        {"joining the session bus at start, GUI thread", openUs, Units::Microseconds, "", std::nullopt, std::nullopt});
+    PrintRow({"  the view's life, bus joined and left, nothing sent", lifeMs, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
-    PrintRow({"  the view's life, bus joined and left, nothing sent", lifeMs, Units::Milliseconds, "",
-              std::nullopt, std::nullopt});
 }
 
-void printStepRows(const char *name, const Samples StepTimes::*times, const std::vector<StepTimes> &rounds,
-                   bool judged)
+void printStepRows(const char *name, const Samples StepTimes::*times, const std::vector<StepTimes> &rounds, bool judged)
 {
     const std::string figure = name;
-    const auto of = [&](Round round) -> const Samples & { return rounds[std::size_t(round)].*times; };
+    const auto of = [&](Round round) -> const Samples & { return rounds[static_cast<std::size_t>(round)].*times; };
     const auto row = [&](const std::string &label, Round round, Round floor) {
         if (!judged) {
-            PrintRow({label, of(round), Units::Microseconds, "", ToFloor::Differences(of(round), of(floor)),
-                      std::nullopt});
+            PrintRow(
+                {label, of(round), Units::Microseconds, "", ToFloor::Differences(of(round), of(floor)), std::nullopt});
             return;
         }
         const ToFloor ratios = ToFloor::Ratios(of(round), of(floor));
@@ -200,7 +199,7 @@ void printStepRows(const char *name, const Samples StepTimes::*times, const std:
               std::nullopt});
 }
 
-void benchmark(const BenchOptions &options)
+void benchmark(BenchOptions options)
 {
     TTaskBarProgress &taskBar = Application->TaskBarProgress();
     const PrivateBus bus;
@@ -217,7 +216,7 @@ void benchmark(const BenchOptions &options)
     GuiWait::For(300ms); // on screen, painted once
     WaitForm->ProgressBar1->Max = 20;
     WaitForm->ProgressBar1->Step = 1;
-    std::vector<StepTimes> rounds(std::size_t(Round::Count));
+    std::vector<StepTimes> rounds(static_cast<std::size_t>(Round::Count));
     for (int turn = 0; turn < options.Count(45, 1); ++turn) {
         for (std::size_t round = 0; round < rounds.size(); ++round) {
             switch (static_cast<Round>(round)) {

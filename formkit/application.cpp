@@ -25,13 +25,13 @@ TApplication *Application = nullptr;
 
 namespace {
 
-const QString IconResource = QStringLiteral(":/icons/MAINICON.xpm");
+constexpr QLatin1StringView IconResource(":/icons/MAINICON.xpm");
 // Other sizes of the same icon that the program compiles in beside it, named
 // MAINICON-<size>.png: the window manager and the task bar pick the one that
 // fits, so the icon stays sharp at any density.
-const QString IconSizesFolder = QStringLiteral(":/icons");
-const QString IconSizesPrefix = QStringLiteral("MAINICON-");
-const QString IconSizesSuffix = QStringLiteral(".png");
+constexpr QLatin1StringView IconSizesFolder(":/icons");
+constexpr QLatin1StringView IconSizesPrefix("MAINICON-");
+constexpr QLatin1StringView IconSizesSuffix(".png");
 
 // Long enough for a worker to notice the end between two of its steps: a
 // pause that waits on its thread's stop token ends at once when the thread
@@ -89,7 +89,7 @@ void AnswerCommandLine(int argc, char **argv)
         return;
     std::fputs(commandLine.Output().toLocal8Bit().constData(), stdout);
     std::fputs(commandLine.Errors().toLocal8Bit().constData(), stderr);
-    std::exit(commandLine.ExitStatus());
+    std::exit(commandLine.ExitStatus()); // NOLINT(concurrency-mt-unsafe): no other thread exists yet
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TCommandLine::TCommandLine(const QStringList &arguments)
         return;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        Refuse(programName, QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+        Refuse(programName, QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
         return;
     }
     if (parser.isSet(help)) {

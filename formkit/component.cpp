@@ -53,7 +53,8 @@ void TComponent::RemoveComponent(TComponent *component)
     if (it == m_components.end())
         return;
     ComponentRemoved(component);
-    it->release();
+    // The caller holds the pointer and owns the component from here.
+    static_cast<void>(it->release());
     m_components.erase(it);
     component->m_owner = nullptr;
 }

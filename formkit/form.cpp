@@ -69,7 +69,7 @@ void TForm::Show()
 // window's dialogs with it, and Qt maps a hidden window that was minimised
 // minimised again: shown, the form would still be out of sight. A hidden
 // form is simply shown unminimised. One on screen is restored through the
-// window manager, which brings its dialogs back with it (metacity): that is
+// window manager, which may bring its dialogs back with it: that is
 // asked once the handler has run, so that a dialog it hides in the
 // meantime (a run's completion) is gone by then and stays gone.
 void TForm::Restore()

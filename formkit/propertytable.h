@@ -4,6 +4,7 @@
 #include "property.h"
 #include "propertyreader.h"
 
+#include <QAnyStringView>
 #include <QString>
 
 #include <functional>
@@ -40,10 +41,11 @@ public:
             m_parts.push_back({prefix, Widen(apply)});
     }
 
-    // A property applied by a function of its own.
-    TPropertyTable &Add(const QString &name, Applier apply)
+    // A property applied by a function of its own. Names come as the
+    // caller spells them, mostly literals, and are made strings only here.
+    TPropertyTable &Add(QAnyStringView name, Applier apply)
     {
-        m_entries[name] = std::move(apply);
+        m_entries[name.toString()] = std::move(apply);
         return *this;
     }
 
@@ -51,7 +53,7 @@ public:
     template <class TOwner, class TMember>
         requires std::is_base_of_v<TOwner, TTarget>
                  && std::is_base_of_v<TProperty<typename TMember::ValueType>, TMember>
-    TPropertyTable &Add(const QString &name, TMember TOwner::*member)
+    TPropertyTable &Add(QAnyStringView name, TMember TOwner::*member)
     {
         return Add(name, [member](TTarget &target, const TFormProperty &property, const TPropertyReader &reader) {
             target.*member = reader.template Read<typename TMember::ValueType>(property);
@@ -61,7 +63,7 @@ public:
     // An event bound to the form's handler that the property names.
     template <class TOwner, typename... TArguments>
         requires std::is_base_of_v<TOwner, TTarget>
-    TPropertyTable &Add(const QString &name, std::function<void(TArguments...)> TOwner::*member)
+    TPropertyTable &Add(QAnyStringView name, std::function<void(TArguments...)> TOwner::*member)
     {
         using TEvent = std::function<void(TArguments...)>;
         return Add(name, [member](TTarget &target, const TFormProperty &property, const TPropertyReader &reader) {
@@ -72,9 +74,9 @@ public:
     // The properties "<prefix>.<part>" of the member object that "part"
     // returns, through that object's table.
     template <class TPart>
-    TPropertyTable &AddParts(const QString &prefix, TPart &(*part)(TTarget &), const TPropertyTable<TPart> &table)
+    TPropertyTable &AddParts(QAnyStringView prefix, TPart &(*part)(TTarget &), const TPropertyTable<TPart> &table)
     {
-        m_parts.push_back({prefix + u'.', [part, &table](TTarget &target, const TFormProperty &property,
+        m_parts.push_back({prefix.toString() + u'.', [part, &table](TTarget &target, const TFormProperty &property,
                                                           const TPropertyReader &reader) {
                                table.Apply(part(target), property, reader,
                                            property.Name.mid(property.Name.indexOf(u'.') + 1));

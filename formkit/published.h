@@ -3,6 +3,7 @@
 
 #include "controlclass.h"
 
+#include <QAnyStringView>
 #include <QString>
 
 #include <any>
@@ -18,7 +19,8 @@ class TObject;
 // The members of a form class that its resource may name: the components it
 // fills in and the event handlers it binds. C++ has no reflection, so each
 // form class lists them once, in its static Publish function. A form may
-// also bring control classes of its own, beyond the layer's.
+// also bring control classes of its own, beyond the layer's. The names come
+// as the caller spells them, mostly literals, and become strings only here.
 class TPublishedTable
 {
 public:
@@ -48,9 +50,9 @@ class TPublished : public TPublishedTable
 {
 public:
     template <class TComponentClass>
-    void Component(const QString &name, TComponentClass *TFormClass::*member)
+    void Component(QAnyStringView name, TComponentClass *TFormClass::*member)
     {
-        m_components[name] = [member](TForm &form, TComponent *component) {
+        m_components[name.toString()] = [member](TForm &form, TComponent *component) {
             auto *typed = dynamic_cast<TComponentClass *>(component);
             if (!typed)
                 return false;
@@ -62,24 +64,23 @@ public:
     // Any handler taking the sender and the event's own arguments; it binds
     // to an event of the same arguments.
     template <class... TArguments>
-    void Handler(const QString &name, void (TFormClass::*method)(TObject *, TArguments...))
+    void Handler(QAnyStringView name, void (TFormClass::*method)(TObject *, TArguments...))
     {
         using TEvent = std::function<void(TObject *, TArguments...)>;
-        m_handlers.insert_or_assign(name, HandlerBinder{typeid(TEvent), [method](TForm &form) -> std::any {
-                                                            auto &target = static_cast<TFormClass &>(form);
-                                                            return TEvent([&target, method](TObject *Sender,
-                                                                                            TArguments... arguments) {
-                                                                (target.*method)(Sender,
-                                                                                 std::forward<TArguments>(arguments)...);
-                                                            });
-                                                        }});
+        auto bind = [method](TForm &form) -> std::any {
+            auto &target = static_cast<TFormClass &>(form);
+            return TEvent([&target, method](TObject *Sender, TArguments... arguments) {
+                (target.*method)(Sender, std::forward<TArguments>(arguments)...);
+            });
+        };
+        m_handlers.insert_or_assign(name.toString(), HandlerBinder{typeid(TEvent), std::move(bind)});
     }
 
     // A control class that this form's resource may create by the name.
     template <class TControlType>
-    void ControlClass(const QString &className)
+    void ControlClass(QAnyStringView className)
     {
-        m_controlClasses.insert_or_assign(className, TControlClass::Of<TControlType>());
+        m_controlClasses.insert_or_assign(className.toString(), TControlClass::Of<TControlType>());
     }
 };
 

@@ -1,11 +1,10 @@
 #include "sessionbus.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace {
 
@@ -13,35 +12,36 @@ namespace {
 // looking any further for a bus and without starting one.
 constexpr const char *NoBusAddress = "disabled:";
 
-const char *addressGiven()
+// Read and set through Qt's functions, which take the one lock that Qt's
+// own readers and writers of the environment take. Empty when unset.
+QByteArray addressGiven()
 {
-    const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    return address && *address ? address : nullptr;
+    return qgetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 // The socket of systemd's user session, which libdbus takes only when it is
 // a socket of the user's own.
 bool runtimeFolderHasBus()
 {
-    const char *folder = std::getenv("XDG_RUNTIME_DIR");
-    if (!folder || !*folder)
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    if (folder.isEmpty())
         return false;
-    const std::string socket = std::string(folder) + "/bus";
+    const QByteArray socket = folder + "/bus";
     struct stat status = {};
-    return ::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::getuid();
+    return ::stat(socket.constData(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::getuid();
 }
 
 } // namespace
 
 bool SessionBus::Exists()
 {
-    if (const char *address = addressGiven())
-        return std::strcmp(address, NoBusAddress) != 0;
+    if (const QByteArray address = addressGiven(); !address.isEmpty())
+        return address != NoBusAddress;
     return runtimeFolderHasBus();
 }
 
 void SessionBus::KeepFromAutolaunching()
 {
     if (!Exists())
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", NoBusAddress, 1);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", NoBusAddress);
 }

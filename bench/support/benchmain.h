@@ -9,6 +9,6 @@
 // benchmark's own options, makes and initialises the application, runs the
 // benchmark and turns what it throws into a line on stderr and status 1.
 int RunInApplication(const char *name, int argc, char *argv[],
-                     const std::function<void(const BenchOptions &)> &benchmark);
+                     const std::function<void(BenchOptions)> &benchmark);
 
 #endif

@@ -14,6 +14,8 @@ class QWidget;
 // the widget, and pokes the benchmark's wait each time.
 class EnabledChangeLog : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit EnabledChangeLog(QWidget *widget);
 

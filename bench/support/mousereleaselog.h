@@ -15,6 +15,8 @@ class QWidget;
 // server ends and the program's own work begins.
 class MouseReleaseLog : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit MouseReleaseLog(QWidget *widget);
 

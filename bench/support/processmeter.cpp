@@ -9,7 +9,7 @@
 
 namespace {
 
-double seconds(const timeval &time)
+double seconds(timeval time)
 {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }

@@ -98,7 +98,7 @@ std::optional<BenchClock::time_point> ProgramDriver::DialogUnmappedAfter(BenchCl
 std::size_t ProgramDriver::StepsAfter(BenchClock::time_point after) const
 {
     return static_cast<std::size_t>(
-        std::count_if(m_steps.begin(), m_steps.end(), [after](const Step &step) { return step.At > after; }));
+        std::count_if(m_steps.begin(), m_steps.end(), [after](Step step) { return step.At > after; }));
 }
 
 void ProgramDriver::ClearLog()

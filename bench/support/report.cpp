@@ -6,14 +6,14 @@
 
 namespace {
 
-std::string formatted(double value, const Unit &unit)
+std::string formatted(double value, Unit unit)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f %s", unit.Decimals, value, unit.Suffix);
     return text;
 }
 
-std::string toFloorText(const std::optional<ToFloor> &floor, const Unit &unit)
+std::string toFloorText(const std::optional<ToFloor> &floor, Unit unit)
 {
     if (!floor || floor->PerPair.Empty())
         return "-";
@@ -27,7 +27,7 @@ std::string toFloorText(const std::optional<ToFloor> &floor, const Unit &unit)
     return text;
 }
 
-std::string metText(const std::optional<bool> &met)
+std::string metText(std::optional<bool> met)
 {
     if (!met)
         return "-";

@@ -20,7 +20,7 @@ public:
 protected:
     void Execute() override
     {
-        Synchronize([] { std::exit(3); });
+        Synchronize([] { std::exit(3); }); // NOLINT(concurrency-mt-unsafe): the fault this program is for
     }
 };
 

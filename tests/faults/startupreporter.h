@@ -11,6 +11,8 @@
 // <text>"), which it answers with OK, as a user would.
 class StartupReporter : public QObject
 {
+    Q_OBJECT
+
 public:
     StartupReporter();
 

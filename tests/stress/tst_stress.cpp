@@ -57,6 +57,8 @@ void runEventsFor(int ms)
 // at once when it is; false when it stays disabled.
 class EnabledWaiter : public QObject
 {
+    Q_OBJECT
+
 public:
     bool Wait()
     {

@@ -12,6 +12,8 @@
 // what each one said.
 class ErrorBoxWatcher : public QObject
 {
+    Q_OBJECT
+
 public:
     struct Box
     {

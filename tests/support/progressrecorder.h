@@ -12,6 +12,8 @@
 // which the per-step update does after rewriting the label.
 class ProgressRecorder : public QObject
 {
+    Q_OBJECT
+
 public:
     struct Step
     {

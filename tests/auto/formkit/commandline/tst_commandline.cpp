@@ -21,6 +21,16 @@ private slots:
 using Request = TCommandLine::TRequest;
 Q_DECLARE_METATYPE(TCommandLine::TRequest)
 
+namespace {
+
+// Each row brings a pattern of its own, so none can be made once.
+bool matches(const QString &text, const QString &pattern)
+{
+    return text.contains(QRegularExpression(pattern)); // clazy:exclude=use-static-qregularexpression the row's own
+}
+
+} // namespace
+
 void tst_CommandLine::answersOrLetsTheProgramRun_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -72,13 +82,13 @@ void tst_CommandLine::answersOrLetsTheProgramRun()
     if (output.isEmpty())
         QCOMPARE(commandLine.Output(), QString());
     else
-        QVERIFY2(commandLine.Output().contains(QRegularExpression(output)), qPrintable(commandLine.Output()));
+        QVERIFY2(matches(commandLine.Output(), output), qPrintable(commandLine.Output()));
     if (errors.isEmpty()) {
         QCOMPARE(commandLine.Errors(), QString());
     } else {
         const QString text = commandLine.Errors();
         QVERIFY2(text.endsWith(QLatin1Char('\n')) && text.count(QLatin1Char('\n')) == 1, qPrintable(text));
-        QVERIFY2(text.chopped(1).contains(QRegularExpression(errors)), qPrintable(text));
+        QVERIFY2(matches(text.chopped(1), errors), qPrintable(text));
     }
 }
 

@@ -24,16 +24,15 @@ enum class RuntimeBus { NoFolder, Nothing, Socket, File };
 
 std::optional<QByteArray> environmentVariable(const char *name)
 {
-    const char *value = std::getenv(name);
-    return value ? std::optional<QByteArray>(value) : std::nullopt;
+    return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
 }
 
 void setEnvironmentVariable(const char *name, const std::optional<QByteArray> &value)
 {
     if (value)
-        ::setenv(name, value->constData(), 1);
+        qputenv(name, *value);
     else
-        ::unsetenv(name);
+        qunsetenv(name);
 }
 
 // A listening socket at the path, as a bus daemon leaves it; closed and
@@ -99,12 +98,12 @@ void tst_SessionBus::StandFor(const QByteArray &address, RuntimeBus runtimeBus)
     setEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS",
                            address.isNull() ? std::nullopt : std::optional<QByteArray>(address));
     if (runtimeBus == RuntimeBus::NoFolder) {
-        ::unsetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
         return;
     }
     m_runtimeFolder.emplace();
     QVERIFY(m_runtimeFolder->isValid());
-    ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtimeFolder->path()).constData(), 1);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtimeFolder->path()));
     const QString bus = m_runtimeFolder->filePath(QStringLiteral("bus"));
     if (runtimeBus == RuntimeBus::Socket) {
         m_socket = listenAt(bus);

@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
         auto *thread = new TBusyThread(*form, polls); // frees itself
         thread->FreeOnTerminate = true;
         thread->Resume();
-        QTimer::singleShot(100, [] { Application->Terminate(); });
+        QTimer::singleShot(100, qApp, [] { Application->Terminate(); });
         QCoreApplication::exec();
     }
     std::printf("application: gone\n");

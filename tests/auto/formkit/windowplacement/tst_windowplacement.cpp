@@ -136,7 +136,7 @@ QRect outer(const TForm &form)
     return {form.Left, form.Top, form.Width, form.Height};
 }
 
-QPointF centre(const QRect &rect)
+QPointF centre(QRect rect)
 {
     return {rect.left() + rect.width() / 2.0, rect.top() + rect.height() / 2.0};
 }

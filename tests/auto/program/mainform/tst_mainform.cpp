@@ -245,7 +245,7 @@ void tst_MainForm::closingTheIdleMainWindowEndsTheProgram()
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(5000);
-    QTimer::singleShot(0, [] { ProgramFixture::ClickCloseBox(MainForm); });
+    QTimer::singleShot(0, &guard, [] { ProgramFixture::ClickCloseBox(MainForm); });
 
     QElapsedTimer clock;
     clock.start();
@@ -268,7 +268,7 @@ void tst_MainForm::startWithoutAWorkerReturnsToIdleAndSaysWhy()
             ProgramFixture::ClickStart();
 
             QTRY_COMPARE(errorBoxes.Boxes().size(), attempt);
-            QVERIFY(errorBoxes.Texts().last().startsWith(u"A thread cannot be created"));
+            QVERIFY(errorBoxes.Texts().constLast().startsWith(u"A thread cannot be created"));
             QCOMPARE(errorBoxes.Boxes().last().Icon, QMessageBox::Critical);
             // Over the window where Start was clicked, not somewhere on the screen.
             QCOMPARE(errorBoxes.Boxes().last().Over, MainForm->Widget());
