@@ -389,6 +389,12 @@ void tst_Shutdown::exitFromInsideTheLoopEndsEvenWithAWorkerWaiting()
 
 void tst_Shutdown::aGuiThreadStuckOnTheAccessibilityBusStillEndsWithinASecond()
 {
+#ifdef __SANITIZE_THREAD__
+    // ThreadSanitizer runs a signal's handler only once the thread enters a
+    // call it intercepts; a GUI thread stuck in Qt's own futex wait never
+    // does, so the handler that arms the deadline never runs.
+    QSKIP("ThreadSanitizer defers signal handlers until the thread next enters an intercepted call");
+#endif
     StoppedAccessibilityBus accessibilityBus;
     QVERIFY2(accessibilityBus.Stop(*m_display), "no accessibility bus to stop");
 
