@@ -2,11 +2,13 @@
 designed place allows: on 640x480 the layout's 199,160 and 461 px of width
 would put the close box past the right edge."""
 
+import os
 import re
+import time
 
 import pytest
 
-from desktop import wait_for
+from desktop import Program, wait_for
 from timing import RUN_AT_MOST
 
 
@@ -15,12 +17,35 @@ def screen():
     return "640x480x24"
 
 
-def work_area(session):
+def read_work_area(desktop):
     """The part of the screen that the window manager's panels leave free:
     x, y, width, height."""
-    text = session.desktop.run("xprop", "-root", "_NET_WORKAREA", check=False)
+    text = desktop.run("xprop", "-root", "_NET_WORKAREA", check=False)
     numbers = [int(n) for n in re.findall(r"-?\d+", text.split("=", 1)[-1])][:4]
     return tuple(numbers) if len(numbers) == 4 else (0, 0, 640, 480)
+
+
+def work_area(session):
+    return read_work_area(session.desktop)
+
+
+# A window manager with a panel of its own (icewm's task bar) makes the
+# free area smaller a moment after it has started; a window placed before
+# then is placed on the whole screen, as under any panel that comes up
+# after the program. The program starts once the free area has held still
+# for a second, as a session's programs start after its panels.
+@pytest.fixture
+def program(processes, scratch, desktop, program_path, program_env):
+    deadline = time.monotonic() + 10
+    area, since = read_work_area(desktop), time.monotonic()
+    while time.monotonic() - since < 1 and time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = read_work_area(desktop)
+        if now != area:
+            area, since = now, time.monotonic()
+    started = Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), program_env).start()
+    yield started
+    started.stop()
 
 
 def test_the_main_window_opens_inside_a_small_screen(session):
