@@ -226,8 +226,11 @@ def test_the_windows_carry_their_titles_and_their_designed_sizes(session):
 
 def test_the_bar_on_screen_fills_by_one_twentieth_per_step(session):
     main = main_window_in_place(session)
-    session.click_start(main)
+    # Timed from before the click: the click's tools may return well after
+    # the program has taken it, and a clock started then would find the
+    # bar ahead of its time.
     clicked = time.monotonic()
+    session.click_start(main)
     dialog = session.dialog()
     path = os.path.join(session.desktop.scratch, "dialog.png")
 
