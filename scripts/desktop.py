@@ -69,6 +69,15 @@ WINDOW_MANAGERS = {
 }
 DEFAULT_WINDOW_MANAGER = next(iter(WINDOW_MANAGERS))
 
+# Services on the session bus that a window manager calls as it starts, and
+# waits on for their answers: kwin registers its key bindings with
+# kglobalaccel, which the bus starts on demand. On a busy machine that
+# service can come up seconds after kwin has announced itself on the
+# display, or not at all. The desktop is up only once they are there.
+WINDOW_MANAGER_SERVICES = {
+    "kwin": ("org.kde.kglobalaccel",),
+}
+
 # Settings files that a window manager finds under the home folder, where
 # its defaults do not fit a test's desktop. fluxbox sets a wallpaper, and
 # where that fails (no setter installed, or one too slow on a busy machine)
@@ -347,6 +356,8 @@ class Desktop:
         def ready():
             if self._window_manager.poll() is not None or self._server.poll() is not None:
                 return "gone"
+            if not all(self.has_service(name) for name in self._awaited_services()):
+                return False
             if announces:
                 return os.path.exists(started)
             return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
@@ -354,6 +365,18 @@ class Desktop:
             return wait_for("the window manager", ready, STARTUP_TIMEOUT) is True
         except TimeoutError:
             return False
+
+    def _awaited_services(self):
+        if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
+            return ()
+        return WINDOW_MANAGER_SERVICES.get(self.window_manager, ())
+
+    def has_service(self, name):
+        """Whether a program owns this name on the desktop's session bus."""
+        reply = self.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name,
+                         check=False)
+        return "boolean true" in reply
 
     def describe(self):
         """Every window on the display, with its place and state and the
