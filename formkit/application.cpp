@@ -188,7 +188,7 @@ void TApplication::Initialize()
     m_synchronizerTarget = std::make_unique<QObject>();
     TSynchronizer::Instance().Open(m_synchronizerTarget.get());
     m_taskBarProgress->Open();
-    InstallExceptionSink([this](std::exception_ptr error) { HandleException(error); });
+    InstallExceptionSink([this](const std::exception_ptr &error) { HandleException(error); });
     m_endingSignals = std::make_unique<TEndingSignals>(m_title, [this] { Terminate(); }, SignalEndingDeadline);
 }
 
@@ -232,7 +232,7 @@ void TApplication::ShowException(const Exception &E)
     }
 }
 
-void TApplication::HandleException(std::exception_ptr error) noexcept
+void TApplication::HandleException(const std::exception_ptr &error) noexcept
 {
     // Qt's own allocations throw too, and leave Qt's state undefined when
     // they do; and the error box would need more memory still.

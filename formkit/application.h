@@ -63,7 +63,7 @@ public:
 
     // Shows whatever was thrown as the error box does; out of memory ends
     // the program instead.
-    void HandleException(std::exception_ptr error) noexcept;
+    void HandleException(const std::exception_ptr &error) noexcept;
 
     // The task bar's view of the forms' progress, attached from Initialize
     // where the session has a bus.

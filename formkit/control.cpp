@@ -67,7 +67,7 @@ QRect TControl::BoundsRect() const
     return m_widget->geometry();
 }
 
-void TControl::SetBoundsRect(const QRect &bounds)
+void TControl::SetBoundsRect(QRect bounds)
 {
     m_widget->setGeometry(bounds);
 }

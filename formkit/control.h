@@ -56,7 +56,7 @@ protected:
     TControl(TComponent *AOwner, QWidget *widget);
 
     virtual QRect BoundsRect() const;
-    virtual void SetBoundsRect(const QRect &bounds);
+    virtual void SetBoundsRect(QRect bounds);
     virtual void SetEnabled(bool enabled);
     virtual void SetVisible(bool visible);
 

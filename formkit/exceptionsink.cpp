@@ -20,7 +20,7 @@ void InstallExceptionSink(TExceptionSink sink)
     installedSink() = std::move(sink);
 }
 
-void ReportException(std::exception_ptr error) noexcept
+void ReportException(const std::exception_ptr &error) noexcept
 {
     if (installedSink()) {
         try {

@@ -158,7 +158,7 @@ void TForm::Loaded()
     ArrangeTabOrder();
     // Asked now, the desktop's answer comes while the program starts up,
     // long before the form is first shown.
-    m_frames.Watch(*Widget(), [this](const QMargins &frame) { FrameChanged(frame); });
+    m_frames.Watch(*Widget(), [this](QMargins frame) { FrameChanged(frame); });
 }
 
 // A label that sizes itself to its text was stored at the width that the
@@ -191,7 +191,7 @@ QRect TForm::BoundsRect() const
     return OuterBounds(FrameMargins());
 }
 
-void TForm::SetBoundsRect(const QRect &bounds)
+void TForm::SetBoundsRect(QRect bounds)
 {
     const QRect current = BoundsRect();
     if (bounds.topLeft() != current.topLeft()) {
@@ -250,7 +250,7 @@ void TForm::CloseRequested()
 // one is known. From then on the frame is the window manager's business: a
 // later change of it (another theme, a frame dropped) leaves the window as
 // it is.
-void TForm::FrameChanged(const QMargins &frame)
+void TForm::FrameChanged(QMargins frame)
 {
     if (m_placedWithGuess) {
         const bool guessedRight = frame == *m_placedWithGuess;
@@ -285,7 +285,7 @@ QMargins TForm::GuessedFrame() const
     return {};
 }
 
-QRect TForm::OuterBounds(const QMargins &frame) const
+QRect TForm::OuterBounds(QMargins frame) const
 {
     QRect outer = TWindowPlacement::Outer(Widget()->geometry(), frame);
     if (m_askedPos)
@@ -339,7 +339,7 @@ void TForm::Place(Placing placing)
     }
 }
 
-void TForm::ResizeClient(const QSize &size)
+void TForm::ResizeClient(QSize size)
 {
     const QSize client(std::max(size.width(), 0), std::max(size.height(), 0));
     if (m_borderStyle == BorderStyle::Single)

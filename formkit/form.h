@@ -53,7 +53,7 @@ public:
 
 protected:
     QRect BoundsRect() const override;
-    void SetBoundsRect(const QRect &bounds) override;
+    void SetBoundsRect(QRect bounds) override;
     void SetEnabled(bool enabled) override;
     void SetVisible(bool visible) override;
 
@@ -66,7 +66,7 @@ private:
     bool IsDialog() const;
 
     void CloseRequested();
-    void FrameChanged(const QMargins &frame);
+    void FrameChanged(QMargins frame);
     // Takes a minimised form out of the minimised state.
     void Restore();
 
@@ -77,12 +77,12 @@ private:
     QMargins FrameMargins() const;
     QMargins GuessedFrame() const;
     // The outer rectangle as asked for, or as it is, with this frame.
-    QRect OuterBounds(const QMargins &frame) const;
+    QRect OuterBounds(QMargins frame) const;
     // Places the form by what is known now: at the bounds asked for, or as
     // it opens for the first time, or again.
     enum class Placing { AskedBounds, FirstShow, Reshow };
     void Place(Placing placing);
-    void ResizeClient(const QSize &size);
+    void ResizeClient(QSize size);
     void ApplyWindowFlags();
 
     const TReadProperty<TForm *> *m_applicationMainForm = nullptr;

@@ -9,6 +9,8 @@
 // request to its form, and Escape in a dialog too, for the form to decide.
 class TFormWindow : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit TFormWindow(std::function<void()> closeRequested);
 

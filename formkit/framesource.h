@@ -17,9 +17,11 @@ class TFrameSource
 public:
     // Called when the window's frame becomes known, and each time it changes
     // after that, with the frame now around it.
-    using TFrameListener = std::function<void(const QMargins &frame)>;
+    using TFrameListener = std::function<void(QMargins frame)>;
 
+    TFrameSource() = default;
     virtual ~TFrameSource() = default;
+    Q_DISABLE_COPY_MOVE(TFrameSource)
 
     // Follows the window until it is destroyed, telling the listener of its
     // frame. Asks at once for the frame the window will be given, so that

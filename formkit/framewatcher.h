@@ -11,6 +11,8 @@
 // from what the listener was last told. Lives as long as the window.
 class TFrameWatcher : public QObject
 {
+    Q_OBJECT
+
 public:
     TFrameWatcher(QWidget &window, const TFrameSource &source, TFrameSource::TFrameListener listener);
 

@@ -12,6 +12,8 @@ namespace {
 // screen (its own window shown, or the window it sits in), it goes off.
 class TProgressReporter final : public QObject
 {
+    Q_OBJECT
+
 public:
     TProgressReporter(QProgressBar *bar, TProgress &progress) : m_progress(progress)
     {
@@ -86,3 +88,5 @@ double TProgressBar::Fraction() const
         return 0;
     return std::clamp((double(bar.value()) - bar.minimum()) / span, 0.0, 1.0);
 }
+
+#include "progressbar.moc"

@@ -32,7 +32,7 @@ private:
 // A property whose assignment calls the owner's setter:
 // "MainForm->Enabled = false" disables the window.
 template <typename T>
-class TProperty : public TReadProperty<T>
+class TProperty : public TReadProperty<T> // clazy:exclude=rule-of-three assigning one assigns its value; none is ever copied
 {
 public:
     using Getter = typename TReadProperty<T>::Getter;
@@ -58,7 +58,7 @@ private:
 // behind it. The owner's setter changes the widget and then stores what the
 // widget now shows. Every other property is the GUI thread's alone.
 template <typename T, class TOwner>
-class TSharedProperty : public TProperty<T>
+class TSharedProperty : public TProperty<T> // clazy:exclude=rule-of-three as TProperty
 {
 public:
     using Setter = typename TProperty<T>::Setter;

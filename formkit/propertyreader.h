@@ -20,6 +20,9 @@
 class TPropertyReader
 {
 public:
+    TPropertyReader() = default;
+    Q_DISABLE_COPY_MOVE(TPropertyReader)
+
     virtual int Integer(const TFormProperty &property) const = 0;
     virtual QString String(const TFormProperty &property) const = 0;
     virtual QString Identifier(const TFormProperty &property) const = 0;

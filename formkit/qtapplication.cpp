@@ -20,8 +20,17 @@ struct HeldMessage
 };
 
 // Qt may speak from a thread of its own as it starts.
-std::mutex heldMutex;
-std::vector<HeldMessage> heldMessages;
+struct HeldMessages
+{
+    std::mutex Mutex;
+    std::vector<HeldMessage> Messages;
+};
+
+HeldMessages &held()
+{
+    static HeldMessages messages;
+    return messages;
+}
 
 // Qt's platform plugins say why first, as warnings, and give up with a
 // fatal message that names no display.
@@ -29,8 +38,8 @@ void endWithoutDisplay()
 {
     QByteArray reason;
     {
-        const std::lock_guard lock(heldMutex);
-        for (const HeldMessage &message : heldMessages) {
+        const std::lock_guard lock(held().Mutex);
+        for (const HeldMessage &message : held().Messages) {
             if (message.Type == QtWarningMsg || message.Type == QtCriticalMsg) {
                 reason = message.Text.toLocal8Bit();
                 break;
@@ -46,16 +55,16 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 {
     if (type == QtFatalMsg)
         endWithoutDisplay();
-    const std::lock_guard lock(heldMutex);
-    heldMessages.push_back({type, context.category, context.file, context.function, context.line, text});
+    const std::lock_guard lock(held().Mutex);
+    held().Messages.push_back({type, context.category, context.file, context.function, context.line, text});
 }
 
 void sayHeldMessages()
 {
     std::vector<HeldMessage> messages;
     {
-        const std::lock_guard lock(heldMutex);
-        messages.swap(heldMessages);
+        const std::lock_guard lock(held().Mutex);
+        messages.swap(held().Messages);
     }
     for (const HeldMessage &message : messages) {
         const QMessageLogContext context(message.File.constData(), message.Line, message.Function.constData(),

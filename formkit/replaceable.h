@@ -23,11 +23,14 @@ public:
     // it, workers' included.
     static void Install(TService *service) { Installed().store(service, std::memory_order_release); }
 
+    TReplaceable(const TReplaceable &) = delete;
+    TReplaceable &operator=(const TReplaceable &) = delete;
+
 protected:
+    // A service is used through a reference to its interface: a copy
+    // would only ever be a slice of it.
     TReplaceable() = default;
     ~TReplaceable() = default;
-    TReplaceable(const TReplaceable &) = default;
-    TReplaceable &operator=(const TReplaceable &) = default;
 
 private:
     static std::atomic<TService *> &Installed()

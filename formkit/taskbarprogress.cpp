@@ -11,9 +11,11 @@
 
 namespace {
 
-const QString ConnectionName = QStringLiteral("formkit-taskbar");
-const QString Interface = QStringLiteral("com.canonical.Unity.LauncherEntry");
-const QString Member = QStringLiteral("Update");
+// The task bar's connection of its own, apart from the application's.
+QString connectionName()
+{
+    return QStringLiteral("formkit-taskbar");
+}
 
 // The entry's name as the desktop knows it, with or without its suffix.
 QString desktopFileName()
@@ -50,9 +52,9 @@ void TTaskBarProgress::Open()
     // Where there is no bus the program starts none, and goes without.
     if (m_bus || !SessionBus::Exists())
         return;
-    const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, ConnectionName);
+    const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName());
     if (!bus.isConnected()) {
-        QDBusConnection::disconnectFromBus(ConnectionName);
+        QDBusConnection::disconnectFromBus(connectionName());
         return;
     }
     m_bus = bus;
@@ -72,7 +74,7 @@ void TTaskBarProgress::Close()
     m_shownSoon.clear();
     m_bus.reset();
     // Qt writes out what was sent before it closes the connection.
-    QDBusConnection::disconnectFromBus(ConnectionName);
+    QDBusConnection::disconnectFromBus(connectionName());
 }
 
 // A window is usually shown first and its bar reset right after, in the
@@ -134,7 +136,8 @@ void TTaskBarProgress::HideProgress()
 // order sent.
 void TTaskBarProgress::Send(const QVariantMap &properties) const
 {
-    QDBusMessage message = QDBusMessage::createSignal(m_objectPath, Interface, Member);
+    QDBusMessage message = QDBusMessage::createSignal(m_objectPath, QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                       QStringLiteral("Update"));
     message << m_appUri << properties;
     m_bus->send(message);
 }

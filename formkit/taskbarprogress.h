@@ -32,6 +32,8 @@
 // it for its own D-Bus thread, so a step never waits for the bus.
 class TTaskBarProgress : public QObject, public TProgressView
 {
+    Q_OBJECT
+
 public:
     TTaskBarProgress();
     // Closes the view.

@@ -16,23 +16,23 @@ QRect TWindowPlacement::Place(const Known &known)
     return Client(outer, known.frame);
 }
 
-QRect TWindowPlacement::Outer(const QRect &client, const QMargins &frame)
+QRect TWindowPlacement::Outer(QRect client, QMargins frame)
 {
     return client.marginsAdded(frame);
 }
 
-QRect TWindowPlacement::Client(const QRect &outer, const QMargins &frame)
+QRect TWindowPlacement::Client(QRect outer, QMargins frame)
 {
     return outer.marginsRemoved(frame);
 }
 
-QPoint TWindowPlacement::CentredOver(const QSize &size, const QRect &over)
+QPoint TWindowPlacement::CentredOver(QSize size, QRect over)
 {
     return {std::max(over.left() + (over.width() - size.width()) / 2, 0),
             std::max(over.top() + (over.height() - size.height()) / 2, 0)};
 }
 
-QPoint TWindowPlacement::KeptOnScreen(const QRect &outer, const QRect &available)
+QPoint TWindowPlacement::KeptOnScreen(QRect outer, QRect available)
 {
     if (available.isEmpty())
         return outer.topLeft();

@@ -38,18 +38,18 @@ public:
     // or where its program last put it; never resized below its design.
     static QRect Place(const Known &known);
 
-    static QRect Outer(const QRect &client, const QMargins &frame);
-    static QRect Client(const QRect &outer, const QMargins &frame);
+    static QRect Outer(QRect client, QMargins frame);
+    static QRect Client(QRect outer, QMargins frame);
 
     // Where a window of this outer size goes to sit centred over another
     // outer rectangle: half the difference in size, rounded down, and never
     // to the left of or above the screen's origin.
-    static QPoint CentredOver(const QSize &size, const QRect &over);
+    static QPoint CentredOver(QSize size, QRect over);
 
     // Moves the outer rectangle inside the screen's available area, so that
     // the whole window can be reached; one too big for it keeps its top left
     // corner (the title bar) on the screen.
-    static QPoint KeptOnScreen(const QRect &outer, const QRect &available);
+    static QPoint KeptOnScreen(QRect outer, QRect available);
 };
 
 #endif

@@ -26,6 +26,8 @@ class TFrameWatcher;
 // the window manager maps again by itself is hidden again.
 class TX11FrameSource : public QObject, public TFrameSource, public QAbstractNativeEventFilter
 {
+    Q_OBJECT
+
 public:
     // Whether the application runs on an X server.
     static bool Available();

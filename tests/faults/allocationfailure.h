@@ -18,6 +18,8 @@
 // Start is clicked as soon as the main window is shown.
 class AllocationFailure : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit AllocationFailure(const QString &where);
 

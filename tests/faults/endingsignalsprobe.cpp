@@ -39,12 +39,12 @@ int main(int argc, char *argv[])
     TApplication application(applicationArgc, argv);
     Application->Initialize();
     if (std::strcmp(state, "blocked") == 0) {
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
             ready();
             stayStuck();
         });
     } else {
-        QTimer::singleShot(0, ready);
+        QTimer::singleShot(0, QCoreApplication::instance(), ready);
     }
     QApplication::exec();
     if (std::strcmp(state, "stuck-teardown") == 0)

@@ -174,6 +174,9 @@ int waitingSystemCall(pid_t pid)
 class StoppedAccessibilityBus
 {
 public:
+    StoppedAccessibilityBus() = default;
+    Q_DISABLE_COPY_MOVE(StoppedAccessibilityBus)
+
     ~StoppedAccessibilityBus()
     {
         if (m_daemon > 0)

@@ -59,7 +59,7 @@ void tst_Application::aHandlersExceptionIsShownAndTheLoopGoesOn()
 
     // The loop still delivers events: a timer, and a second click.
     bool timerFired = false;
-    QTimer::singleShot(0, [&] { timerFired = true; });
+    QTimer::singleShot(0, QCoreApplication::instance(), [&] { timerFired = true; });
     QTRY_VERIFY(timerFired);
     QTest::mouseClick(button->Widget(), Qt::LeftButton);
     QCOMPARE(errorBoxes.Boxes().size(), 2);

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 class TSampleForm : public TForm
 {
 public:
@@ -57,8 +59,6 @@ public:
 
 namespace {
 
-const QString ResourceName = QStringLiteral("TSAMPLEFORM");
-
 // A valid resource with one free line in the form (line 3) and one in the
 // button (line 8), for the broken variants to fill.
 QString sampleResource(const QString &formLine = QString(), const QString &buttonLine = QString())
@@ -86,7 +86,7 @@ std::unique_ptr<TSampleForm> loadSample(const QString &text)
     std::unique_ptr<TSampleForm> form(new TSampleForm(nullptr));
     TPublished<TSampleForm> published;
     TSampleForm::Publish(published);
-    const TFormResource resource = TFormResource::Parse(ResourceName, text);
+    const TFormResource resource = TFormResource::Parse(QStringLiteral("TSAMPLEFORM"), text);
     TFormLoader(resource, published).Load(*form);
     return form;
 }
@@ -169,7 +169,7 @@ void tst_FormResource::aSubstituteFaceKeepsTheRoomTheLayoutGivesText()
     QFETCH(int, storedWidth);
     QString text = sampleResource(QStringLiteral("    Font.Name: \"%1\" Font.Height: -12 Font.Charset: SHIFTJIS_CHARSET")
                                       .arg(face));
-    text.replace("    TLabel Label1 {\n",
+    text.replace(u"    TLabel Label1 {\n"_s,
                  QStringLiteral("    TLabel Label1 {\n        Caption: \"Searching ...\" Width: %1\n").arg(storedWidth));
     const auto form = loadSample(text);
 
@@ -206,24 +206,24 @@ void tst_FormResource::aBrokenResourceIsRefusedWithWhereAndWhat_data()
                                      << "TSAMPLEFORM, line 8: a TButton has no property 'OnMouseOver'";
     QTest::newRow("name of the wrong kind") << inButton("AccessibleName: 5")
                                             << "TSAMPLEFORM, line 8: AccessibleName takes a string, not a number";
-    QTest::newRow("handler not published") << sampleResource().replace("OnClick: Button1Click", "OnClick: Button2Click")
+    QTest::newRow("handler not published") << sampleResource().replace(u"OnClick: Button1Click"_s, u"OnClick: Button2Click"_s)
                                            << "TSAMPLEFORM, line 7: TSampleForm has no handler 'Button2Click'";
-    QTest::newRow("handler of another kind") << sampleResource().replace("OnClick: Button1Click", "OnClick: FormClose")
+    QTest::newRow("handler of another kind") << sampleResource().replace(u"OnClick: Button1Click"_s, u"OnClick: FormClose"_s)
                                              << "TSAMPLEFORM, line 7: FormClose does not take the arguments of OnClick";
     QTest::newRow("unknown component") << inForm("TButton Button9 { }")
                                        << "TSAMPLEFORM, line 3: TSampleForm has no component 'Button9'";
-    QTest::newRow("unknown class") << sampleResource().replace("TLabel Label1", "TMemo Label1")
+    QTest::newRow("unknown class") << sampleResource().replace(u"TLabel Label1"_s, u"TMemo Label1"_s)
                                    << "TSAMPLEFORM, line 10: there is no class 'TMemo'";
-    QTest::newRow("component of another class") << sampleResource().replace("TLabel Label1", "TButton Label1")
+    QTest::newRow("component of another class") << sampleResource().replace(u"TLabel Label1"_s, u"TButton Label1"_s)
                                                  << "TSAMPLEFORM, line 10: TSampleForm declares 'Label1' as another "
                                                     "class than TButton";
-    QTest::newRow("component missing") << sampleResource().replace("TLabel Label1 {\n    }\n", "")
+    QTest::newRow("component missing") << sampleResource().replace(u"TLabel Label1 {\n    }\n"_s, QString())
                                        << "TSAMPLEFORM, line 2: TSampleForm needs a component 'Label1'";
     QTest::newRow("name taken twice") << inForm("TLabel Label1 { }")
                                       << "TSAMPLEFORM, line 10: the name 'Label1' is taken";
     QTest::newRow("control holding controls") << inButton("TLabel Label1 { }")
                                               << "TSAMPLEFORM, line 8: a TButton cannot hold other objects";
-    QTest::newRow("resource of another class") << sampleResource().replace("TSampleForm Sample", "TMainForm Sample")
+    QTest::newRow("resource of another class") << sampleResource().replace(u"TSampleForm Sample"_s, u"TMainForm Sample"_s)
                                                << "TSAMPLEFORM, line 2: the resource describes a TMainForm, not a "
                                                   "TSampleForm";
 }

@@ -37,7 +37,7 @@ public:
     }
 
     // The thread that ran the last destructor of a probe.
-    static inline std::thread::id DestroyedOn;
+    static inline std::thread::id DestroyedOn; // clazy:exclude=non-pod-global-static trivially destroyed
 
     void Call(const std::function<void()> &method) { Synchronize(method); }
     std::stop_token Token() const { return StopToken(); }

@@ -31,7 +31,7 @@ void FakeFrameSource::PlaceHidden(QWidget &window, const QPoint &position)
         m_windows[&window].placedHidden.append(position);
 }
 
-void FakeFrameSource::Announce(QWidget &window, const QMargins &frame)
+void FakeFrameSource::Announce(QWidget &window, QMargins frame)
 {
     Window &watched = m_windows[&window];
     watched.frame = frame;

@@ -25,7 +25,7 @@ public:
 
     // The window manager announces the window's frame, as it does in a
     // property of the window that the source hears change.
-    void Announce(QWidget &window, const QMargins &frame);
+    void Announce(QWidget &window, QMargins frame);
 
     // Where the form asked the hidden window to be shown next.
     QList<QPoint> PlacedHidden(const QWidget &window) const;

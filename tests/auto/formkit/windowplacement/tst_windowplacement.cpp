@@ -101,7 +101,7 @@ public:
 
     // Shows the form, its frame announced when the row says, and waits
     // until the form has heard all there is to hear.
-    void Open(TForm &form, Announced announced, const QMargins &frame)
+    void Open(TForm &form, Announced announced, QMargins frame)
     {
         if (announced == Announced::BeforeTheMap)
             Desktop.Announce(*form.Widget(), frame);
