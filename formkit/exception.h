@@ -8,7 +8,7 @@
 
 // The failure that the layer and the program raise: a message for people.
 // Event handlers let it propagate; the layer shows it in the error box.
-class Exception : public std::exception // clazy:exclude=copyable-polymorphic thrown and caught by value, as std::exception is
+class Exception : public std::exception // clazy:exclude=copyable-polymorphic thrown by value
 {
 public:
     explicit Exception(const QString &Msg);

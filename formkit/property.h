@@ -32,7 +32,7 @@ private:
 // A property whose assignment calls the owner's setter:
 // "MainForm->Enabled = false" disables the window.
 template <typename T>
-class TProperty : public TReadProperty<T> // clazy:exclude=rule-of-three assigning one assigns its value; none is ever copied
+class TProperty : public TReadProperty<T> // clazy:exclude=rule-of-three assigned, never copied
 {
 public:
     using Getter = typename TReadProperty<T>::Getter;
