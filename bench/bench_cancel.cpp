@@ -84,8 +84,7 @@ Cycle runCycle(ProgramDriver &driver, MouseReleaseLog &cancelReleases, std::mt19
     waitBeforeCancel(random);
 
     const BenchClock::time_point cancelled = driver.ClickCancel();
-    if (!GuiWait::Until([&] { return driver.DialogHiddenAfter(cancelled) && driver.MainEnabledAfter(cancelled); },
-                        5s))
+    if (!GuiWait::Until([&] { return driver.DialogHiddenAfter(cancelled) && driver.MainEnabledAfter(cancelled); }, 5s))
         throw std::runtime_error("Cancel did not hide the dialog and give the main window back");
     Cycle cycle;
     cycle.HiddenMs = since(cancelled, driver.DialogHiddenAfter(cancelled));
@@ -102,7 +101,10 @@ class BareCycles
 {
 public:
     BareCycles(ProgramDriver &driver, XWindowWatcher &watcher)
-        : m_driver(driver), m_watcher(watcher), m_enabled(m_run.MainWindow()), m_releases(m_run.CancelButton())
+        : m_driver(driver),
+          m_watcher(watcher),
+          m_enabled(m_run.MainWindow()),
+          m_releases(m_run.CancelButton())
     {
         QObject::connect(m_run.Bar(), &QProgressBar::valueChanged, m_run.MainWindow(), [this](int position) {
             if (position > 0)

@@ -54,9 +54,9 @@ struct Run
     double CpuSeconds = 0;
     double DurationMs = 0;
     double ClickToFirstUpdateMs = 0; // the Start command and the worker's start
-    double LastWakeToEnabledMs = 0;  // the completion step
-    double ClickToFirstStepMs = 0;   // until the bar shows the first step
-    double BeyondMs = 0;             // beyond 10 s and the updates
+    double LastWakeToEnabledMs = 0; // the completion step
+    double ClickToFirstStepMs = 0; // until the bar shows the first step
+    double BeyondMs = 0; // beyond 10 s and the updates
     Samples WaitErrorsMs;
     Samples UpdatesMs;
 };
@@ -260,8 +260,8 @@ void printPacing(const std::string &figure, const std::string &worstFigure, cons
                  const Series &program, const Series &bare)
 {
     const ToFloor median = ToFloor::Differences(program.WaitErrorMedians, bare.WaitErrorMedians);
-    PrintRow({figure, program.WaitErrors, Units::Milliseconds, "<= floor + 0.1 ms", median,
-              median.PerPair.Median() <= 0.1});
+    PrintRow(
+        {figure, program.WaitErrors, Units::Milliseconds, "<= floor + 0.1 ms", median, median.PerPair.Median() <= 0.1});
     const ToFloor worst = ToFloor::Differences(program.WorstWaitErrors, bare.WorstWaitErrors);
     PrintRow({worstFigure, program.WorstWaitErrors, Units::Milliseconds, "<= floor + 1 ms", worst,
               worst.PerPair.Median() <= 1});
@@ -274,8 +274,8 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
     const Series program(runs), bare(bareRuns), loaded(loadedRuns), loadedBare(loadedBareRuns);
 
     const ToFloor cpu = ToFloor::Ratios(program.Cpu, bare.Cpu);
-    PrintRow({"CPU of one whole run, Start to main window usable", program.Cpu, Units::Seconds, "<= 1.15x floor",
-              cpu, cpu.PerPair.Median() <= 1.15});
+    PrintRow({"CPU of one whole run, Start to main window usable", program.Cpu, Units::Seconds, "<= 1.15x floor", cpu,
+              cpu.PerPair.Median() <= 1.15});
     PrintRow({"  floor: the same run on bare Qt", bare.Cpu, Units::Seconds, "", std::nullopt, std::nullopt});
     Samples cpuShare;
     for (const double seconds : program.Cpu.Values())

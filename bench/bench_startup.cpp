@@ -89,8 +89,8 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     Launch result;
     const BenchClock::time_point launched = BenchClock::now();
     const Process process(path, argument);
-    const XWindowWatcher::Change mapped =
-        waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, launched, "the main window did not come up on the screen");
+    const XWindowWatcher::Change mapped = waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, launched,
+                                                        "the main window did not come up on the screen");
     result.MappedMs = Milliseconds(mapped.At - launched);
     const XWindowWatcher::Change drawn = waitForChange(watcher, mapped.Window, XWindowWatcher::Seen::Drawn, launched,
                                                        "the main window did not draw its Start button");
@@ -102,8 +102,8 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
 
     const BenchClock::time_point started = BenchClock::now();
     input.TapKey(SpaceKey);
-    const XWindowWatcher::Change dialog =
-        waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, started, "Start on the keyboard did not bring up the dialog");
+    const XWindowWatcher::Change dialog = waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, started,
+                                                        "Start on the keyboard did not bring up the dialog");
     std::this_thread::sleep_for(Settle);
     // Cancel is clicked: a window manager need not give a new dialog the
     // keyboard focus at once, and a key sent before it does goes to the

@@ -9,7 +9,11 @@
 
 TRoundTripThread::TRoundTripThread(int pairs, std::chrono::microseconds pause, QObject &receiver,
                                    std::function<void()> finished)
-    : TThread(true), m_pairs(pairs), m_pause(pause), m_receiver(receiver), m_finished(std::move(finished))
+    : TThread(true),
+      m_pairs(pairs),
+      m_pause(pause),
+      m_receiver(receiver),
+      m_finished(std::move(finished))
 {
 }
 
@@ -41,6 +45,7 @@ void TRoundTripThread::TimeBareQt()
 {
     std::this_thread::sleep_for(m_pause);
     const BenchClock::time_point called = BenchClock::now();
-    QMetaObject::invokeMethod(&m_receiver, [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &m_receiver, [] {}, Qt::BlockingQueuedConnection);
     m_bareQt.Add(Milliseconds(BenchClock::now() - called) * 1000);
 }

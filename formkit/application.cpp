@@ -95,9 +95,12 @@ void AnswerCommandLine(int argc, char **argv)
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
-    : TComponent(nullptr), MainForm([this] { return m_mainForm; }),
-      Title([this] { return m_title; }, [this](const QString &title) { m_title = title; }), m_argc(argc),
-      m_argv(argv), m_taskBarProgress(std::make_unique<TTaskBarProgress>())
+    : TComponent(nullptr),
+      MainForm([this] { return m_mainForm; }),
+      Title([this] { return m_title; }, [this](const QString &title) { m_title = title; }),
+      m_argc(argc),
+      m_argv(argv),
+      m_taskBarProgress(std::make_unique<TTaskBarProgress>())
 {
     Application = this;
 }
@@ -189,7 +192,8 @@ void TApplication::Initialize()
     TSynchronizer::Instance().Open(m_synchronizerTarget.get());
     m_taskBarProgress->Open();
     InstallExceptionSink([this](const std::exception_ptr &error) { HandleException(error); });
-    m_endingSignals = std::make_unique<TEndingSignals>(m_title, [this] { Terminate(); }, SignalEndingDeadline);
+    m_endingSignals = std::make_unique<TEndingSignals>(
+        m_title, [this] { Terminate(); }, SignalEndingDeadline);
 }
 
 void TApplication::Run()

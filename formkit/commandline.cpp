@@ -53,8 +53,8 @@ QCommandLineOption QtOptionOf(const TQtOption &option)
 
 TCommandLine::TCommandLine(const QStringList &arguments)
 {
-    const QString programName =
-        arguments.isEmpty() ? QString::fromLatin1("waitform") : QFileInfo(arguments.first()).fileName();
+    const QString programName = arguments.isEmpty() ? QString::fromLatin1("waitform")
+                                                    : QFileInfo(arguments.first()).fileName();
 
     QCommandLineParser parser;
     // As Qt reads its own options: -platform is one option, not eight.

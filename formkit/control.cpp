@@ -6,8 +6,7 @@ TControl::TControl(TComponent *AOwner, QWidget *widget)
       Left([this] { return BoundsRect().left(); }, [this](int left) { ChangeBounds(&QRect::moveLeft, left); }),
       Top([this] { return BoundsRect().top(); }, [this](int top) { ChangeBounds(&QRect::moveTop, top); }),
       Width([this] { return BoundsRect().width(); }, [this](int width) { ChangeBounds(&QRect::setWidth, width); }),
-      Height([this] { return BoundsRect().height(); },
-             [this](int height) { ChangeBounds(&QRect::setHeight, height); }),
+      Height([this] { return BoundsRect().height(); }, [this](int height) { ChangeBounds(&QRect::setHeight, height); }),
       Enabled([this] { return !m_widget->testAttribute(Qt::WA_ForceDisabled); },
               [this](bool enabled) { SetEnabled(enabled); }),
       Visible(false, [this](bool visible) { SetVisible(visible); }),
@@ -46,11 +45,10 @@ const TPropertyTable<TControl> &TControl::Properties()
                                   .Add("Visible", &TControl::Visible)
                                   .Add("Enabled", &TControl::Enabled)
                                   // What a screen reader calls the control.
-                                  .Add("AccessibleName",
-                                       [](TControl &control, const TFormProperty &property,
-                                          const TPropertyReader &reader) {
-                                           control.m_widget->setAccessibleName(reader.String(property));
-                                       });
+                                  .Add("AccessibleName", [](TControl &control, const TFormProperty &property,
+                                                            const TPropertyReader &reader) {
+                                      control.m_widget->setAccessibleName(reader.String(property));
+                                  });
     return table;
 }
 

@@ -82,8 +82,8 @@ void onDeadline(int)
     const int signal = endingSignal.load();
     if (signal == 0)
         return; // not our deadline's, or one that fired as the end was over
-    if (const Line *line = lineFor(signal))
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line->Text.data(), line->Length);
+    if (const Line *line = lineFor(signal)) [[maybe_unused]]
+        const ssize_t written = ::write(STDERR_FILENO, line->Text.data(), line->Length);
     struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
@@ -157,8 +157,7 @@ void TEndingSignals::Install()
         return; // the signals keep their default effect: they end the process at once
     signalWriteSocket.store(m_sockets[0]);
     m_notifier = std::make_unique<QSocketNotifier>(m_sockets[1], QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
-                     [this] { SignalReceived(); });
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { SignalReceived(); });
 
     struct sigaction action = {};
     action.sa_handler = onEndingSignal;

@@ -26,8 +26,7 @@ class TEndingSignals
 public:
     // "programName" starts the line on stderr; "endInOrder" runs in the
     // event loop.
-    TEndingSignals(const QString &programName, std::function<void()> endInOrder,
-                   std::chrono::milliseconds deadline);
+    TEndingSignals(const QString &programName, std::function<void()> endInOrder, std::chrono::milliseconds deadline);
     // Disarms the deadline: the orderly end is over.
     ~TEndingSignals();
 

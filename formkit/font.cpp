@@ -36,9 +36,8 @@ const TPropertyTable<TFont> &TFont::Properties()
     using Reader = const TPropertyReader &;
     static const auto table =
         TPropertyTable<TFont>(QStringLiteral("font"))
-            .Add("Name", [](TFont &font, const TFormProperty &property, Reader reader) {
-                font.m_name = reader.String(property);
-            })
+            .Add("Name", [](TFont &font, const TFormProperty &property,
+                            Reader reader) { font.m_name = reader.String(property); })
             .Add("Height",
                  [](TFont &font, const TFormProperty &property, Reader reader) {
                      font.m_height = reader.Integer(property);
@@ -58,9 +57,9 @@ const TPropertyTable<TFont> &TFont::Properties()
                          property, {{"clWindowText", QPalette::WindowText}, {"clBtnText", QPalette::ButtonText}});
                  })
             .Add("Style", [](TFont &font, const TFormProperty &property, Reader reader) {
-                const QStringList style =
-                    reader.Set(property, {QStringLiteral("fsBold"), QStringLiteral("fsItalic"),
-                                          QStringLiteral("fsUnderline"), QStringLiteral("fsStrikeOut")});
+                const QStringList style = reader.Set(property,
+                                                     {QStringLiteral("fsBold"), QStringLiteral("fsItalic"),
+                                                      QStringLiteral("fsUnderline"), QStringLiteral("fsStrikeOut")});
                 font.m_bold = style.contains(u"fsBold");
                 font.m_italic = style.contains(u"fsItalic");
                 font.m_underline = style.contains(u"fsUnderline");

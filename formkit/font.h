@@ -8,7 +8,6 @@
 
 #include "propertytable.h"
 
-
 // A form's font as its resource describes it: a face name, a character
 // height in pixels, a style and a character set. A face that this machine
 // does not have is replaced, through Qt's font substitution, by a known

@@ -106,7 +106,8 @@ const TPropertyTable<TForm> &TForm::Properties()
             .Add("ClientWidth", &TForm::ClientWidth)
             .Add("ClientHeight", &TForm::ClientHeight)
             .Add("OnClose", &TForm::OnClose)
-            .AddParts("Font", +[](TForm &form) -> TFont & { return form.m_font; }, TFont::Properties())
+            .AddParts(
+                "Font", +[](TForm &form) -> TFont & { return form.m_font; }, TFont::Properties())
             .Add("Color",
                  [](TForm &form, const TFormProperty &property, Reader reader) {
                      form.m_color = reader.Constant<QPalette::ColorRole>(
@@ -119,9 +120,9 @@ const TPropertyTable<TForm> &TForm::Properties()
                  })
             .Add("BorderIcons",
                  [](TForm &form, const TFormProperty &property, Reader reader) {
-                     const QStringList icons =
-                         reader.Set(property, {QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize"),
-                                               QStringLiteral("biMaximize")});
+                     const QStringList icons = reader.Set(
+                         property,
+                         {QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize"), QStringLiteral("biMaximize")});
                      form.m_systemMenu = icons.contains(u"biSystemMenu");
                      form.m_minimizeBox = icons.contains(u"biMinimize");
                      form.m_maximizeBox = icons.contains(u"biMaximize");

@@ -40,7 +40,8 @@ QString kindOf(TFormValue::Kind kind)
 } // namespace
 
 TFormLoader::TFormLoader(const TFormResource &resource, const TPublishedTable &published)
-    : m_resource(resource), m_published(published)
+    : m_resource(resource),
+      m_published(published)
 {
 }
 
@@ -99,9 +100,8 @@ void TFormLoader::CreateControl(const TFormObject &object, TForm &form)
     if (!binder->second(form, control))
         m_resource.Fail(object.Line, QStringLiteral("%1 declares '%2' as another class than %3")
                                          .arg(form.ClassName(), object.Name, object.ClassName));
-    ApplyProperties(object, [&](const TFormProperty &property) {
-        controlClass->ApplyProperty(*control, property, *this);
-    });
+    ApplyProperties(object,
+                    [&](const TFormProperty &property) { controlClass->ApplyProperty(*control, property, *this); });
 }
 
 const TControlClass *TFormLoader::FindClass(const QString &className) const

@@ -68,10 +68,7 @@ bool isDigit(QChar c)
 class Parser
 {
 public:
-    Parser(const TFormResource &resource, const QString &text) : m_resource(resource), m_text(text)
-    {
-        advance();
-    }
+    Parser(const TFormResource &resource, const QString &text) : m_resource(resource), m_text(text) { advance(); }
 
     TFormObject parseResource()
     {

@@ -30,7 +30,7 @@ struct TFormValue
 
     Kind Type = Kind::Integer;
     int Integer = 0;
-    QString Text;     // String and Identifier
+    QString Text; // String and Identifier
     QStringList Names; // Set
 };
 

@@ -4,7 +4,10 @@
 #include <QWidget>
 
 TFrameWatcher::TFrameWatcher(QWidget &window, const TFrameSource &source, TFrameSource::TFrameListener listener)
-    : QObject(&window), m_window(window), m_source(source), m_listener(std::move(listener))
+    : QObject(&window),
+      m_window(window),
+      m_source(source),
+      m_listener(std::move(listener))
 {
     window.installEventFilter(this);
 }

@@ -20,6 +20,4 @@ std::optional<QMargins> TNullFrameSource::Frame(const QWidget &window) const
     return framed ? std::optional(measured) : std::nullopt;
 }
 
-void TNullFrameSource::PlaceHidden(QWidget &, const QPoint &)
-{
-}
+void TNullFrameSource::PlaceHidden(QWidget &, const QPoint &) {}

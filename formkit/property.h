@@ -64,7 +64,8 @@ public:
     using Setter = typename TProperty<T>::Setter;
 
     TSharedProperty(T initial, Setter set)
-        : TProperty<T>([this] { return m_value.load(); }, std::move(set)), m_value(initial)
+        : TProperty<T>([this] { return m_value.load(); }, std::move(set)),
+          m_value(initial)
     {
     }
 

@@ -76,18 +76,17 @@ public:
     template <class TPart>
     TPropertyTable &AddParts(QAnyStringView prefix, TPart &(*part)(TTarget &), const TPropertyTable<TPart> &table)
     {
-        m_parts.push_back({prefix.toString() + u'.', [part, &table](TTarget &target, const TFormProperty &property,
-                                                          const TPropertyReader &reader) {
-                               table.Apply(part(target), property, reader,
-                                           property.Name.mid(property.Name.indexOf(u'.') + 1));
-                           }});
+        m_parts.push_back(
+            {prefix.toString() + u'.',
+             [part, &table](TTarget &target, const TFormProperty &property, const TPropertyReader &reader) {
+                 table.Apply(part(target), property, reader, property.Name.mid(property.Name.indexOf(u'.') + 1));
+             }});
         return *this;
     }
 
     // Applies the property, or turns it away: the target has none of that
     // name. "name" is the property's name within the target.
-    void Apply(TTarget &target, const TFormProperty &property, const TPropertyReader &reader,
-               const QString &name) const
+    void Apply(TTarget &target, const TFormProperty &property, const TPropertyReader &reader, const QString &name) const
     {
         if (const auto entry = m_entries.find(name); entry != m_entries.end())
             return entry->second(target, property, reader);

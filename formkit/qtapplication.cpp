@@ -47,7 +47,7 @@ void endWithoutDisplay()
         }
     }
     const QByteArray detail = (reason.isEmpty() ? QByteArray() : reason + "; ")
-        + "scripts/run gives the program a virtual display";
+                              + "scripts/run gives the program a virtual display";
     EndAtOnce("no display could be opened", detail.constData());
 }
 

@@ -95,7 +95,8 @@ void TSynchronizer::Enqueue(std::shared_ptr<Call> call)
     // GUI thread reads of a call is ordered by this synchronizer's own lock,
     // taken first thing in Drain, and not by Qt's event queue, whose order a
     // thread checker cannot see inside Qt's uninstrumented code.
-    QMetaObject::invokeMethod(m_receiver, [] { Instance().Drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_receiver, [] { Instance().Drain(); }, Qt::QueuedConnection);
 }
 
 void TSynchronizer::Drain()

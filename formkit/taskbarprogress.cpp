@@ -137,7 +137,7 @@ void TTaskBarProgress::HideProgress()
 void TTaskBarProgress::Send(const QVariantMap &properties) const
 {
     QDBusMessage message = QDBusMessage::createSignal(m_objectPath, QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                                       QStringLiteral("Update"));
+                                                      QStringLiteral("Update"));
     message << m_appUri << properties;
     m_bus->send(message);
 }

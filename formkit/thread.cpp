@@ -68,8 +68,7 @@ void TThread::Resume()
         try {
             m_thread = TThreadStarter::Current().Start([this] { Run(); });
         } catch (const std::system_error &error) {
-            throw Exception(
-                QStringLiteral("A thread cannot be created: %1").arg(QString::fromLocal8Bit(error.what())));
+            throw Exception(QStringLiteral("A thread cannot be created: %1").arg(QString::fromLocal8Bit(error.what())));
         }
     } catch (...) {
         lock.unlock();

@@ -4,12 +4,13 @@
 #include <vector>
 
 TWinControl::TWinControl(TComponent *AOwner, QWidget *widget)
-    : TControl(AOwner, widget), TabOrder([this] { return m_tabOrder; },
-                                         [this](int order) {
-                                             m_tabOrder = order;
-                                             if (Parent())
-                                                 Parent()->ArrangeTabOrder();
-                                         })
+    : TControl(AOwner, widget),
+      TabOrder([this] { return m_tabOrder; },
+               [this](int order) {
+                   m_tabOrder = order;
+                   if (Parent())
+                       Parent()->ArrangeTabOrder();
+               })
 {
 }
 
@@ -25,7 +26,8 @@ void TWinControl::InsertControl(TControl &control)
 
 const TPropertyTable<TWinControl> &TWinControl::Properties()
 {
-    static const auto table = TPropertyTable<TWinControl>(TControl::Properties()).Add("TabOrder", &TWinControl::TabOrder);
+    static const auto table =
+        TPropertyTable<TWinControl>(TControl::Properties()).Add("TabOrder", &TWinControl::TabOrder);
     return table;
 }
 

@@ -112,7 +112,7 @@ void TX11FrameSource::PlaceHidden(QWidget &window, const QPoint &position)
     if (window.isVisible() || !window.testAttribute(Qt::WA_WState_Created))
         return;
     const qreal ratio = pixelRatio(window);
-    const std::array<int32_t, 2> place {qRound(position.x() * ratio), qRound(position.y() * ratio)};
+    const std::array<int32_t, 2> place{qRound(position.x() * ratio), qRound(position.y() * ratio)};
     xcb_configure_window(m_x11->connection, nativeWindow(window), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
                          place.data());
     xcb_flush(m_x11->connection);
@@ -220,7 +220,7 @@ void TX11FrameSource::RequestFrame(const QWidget &window)
 {
     if (!m_rootKnown || m_x11->request == XCB_ATOM_NONE)
         return;
-    xcb_client_message_event_t request {};
+    xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = nativeWindow(window);
@@ -236,11 +236,11 @@ void TX11FrameSource::RequestFrame(const QWidget &window)
 void TX11FrameSource::Withdraw(std::uint32_t window)
 {
     xcb_unmap_window(m_x11->connection, window);
-    xcb_unmap_notify_event_t unmap {};
+    xcb_unmap_notify_event_t unmap{};
     unmap.response_type = XCB_UNMAP_NOTIFY;
     unmap.event = m_root;
     unmap.window = window;
-    std::array<char, 32> message {};
+    std::array<char, 32> message{};
     static_assert(sizeof(unmap) <= sizeof(message));
     std::memcpy(message.data(), &unmap, sizeof(unmap));
     xcb_send_event(m_x11->connection, false, m_root,
@@ -273,8 +273,7 @@ void TX11FrameSource::ReadSupported()
     m_announcesFrames = false;
     if (!m_rootKnown || m_x11->supported == XCB_ATOM_NONE || m_x11->extents == XCB_ATOM_NONE)
         return;
-    const auto cookie =
-        xcb_get_property(m_x11->connection, false, m_root, m_x11->supported, XCB_ATOM_ATOM, 0, 1024);
+    const auto cookie = xcb_get_property(m_x11->connection, false, m_root, m_x11->supported, XCB_ATOM_ATOM, 0, 1024);
     const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr),
                                                    &std::free);
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)

@@ -7,7 +7,8 @@
 BareDialog::BareDialog()
     : m_window(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowCloseButtonHint),
-      m_percent(new QLabel(QStringLiteral("Label1"), &m_window)), m_bar(new QProgressBar(&m_window)),
+      m_percent(new QLabel(QStringLiteral("Label1"), &m_window)),
+      m_bar(new QProgressBar(&m_window)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), &m_window))
 {
     QFont font(QStringLiteral("IPAPGothic"));

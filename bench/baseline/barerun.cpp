@@ -91,7 +91,8 @@ void BareRun::Work()
         const BenchClock::time_point called = BenchClock::now();
         // The calls carry nothing, not even the function to run: a thread
         // checker cannot see Qt's event queue order what a call holds.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ShowNextStep(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { ShowNextStep(); }, Qt::BlockingQueuedConnection);
         const BenchClock::time_point start = BenchClock::now();
         {
             std::unique_lock lock(m_hiddenMutex);
@@ -101,7 +102,8 @@ void BareRun::Work()
         m_updates.push_back({called, start});
         m_pauses.push_back({start, wake});
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Complete(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { Complete(); }, Qt::BlockingQueuedConnection);
     m_workerDone = true;
     GuiWait::Poke();
 }

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <exception>
 
-int RunInApplication(const char *name, int argc, char *argv[],
-                     const std::function<void(BenchOptions)> &benchmark)
+int RunInApplication(const char *name, int argc, char *argv[], const std::function<void(BenchOptions)> &benchmark)
 {
     const BenchOptions options = BenchOptions::Parse(argc, argv);
     // The options are the benchmark's own, which the application object

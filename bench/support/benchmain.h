@@ -8,7 +8,6 @@
 // The main of a benchmark that runs inside an application object: reads the
 // benchmark's own options, makes and initialises the application, runs the
 // benchmark and turns what it throws into a line on stderr and status 1.
-int RunInApplication(const char *name, int argc, char *argv[],
-                     const std::function<void(BenchOptions)> &benchmark);
+int RunInApplication(const char *name, int argc, char *argv[], const std::function<void(BenchOptions)> &benchmark);
 
 #endif

@@ -57,5 +57,6 @@ void GuiWait::Poke()
         // thread checker cannot see Qt's event queue order what the call
         // holds. What the condition reads is ordered by the observers' own
         // locks.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { check(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { check(); }, Qt::QueuedConnection);
 }

@@ -120,7 +120,7 @@ bool ProgramDriver::WaitUntilIdle(std::chrono::milliseconds timeout)
 }
 
 std::optional<BenchClock::time_point> ProgramDriver::DialogChange(XWindowWatcher::Seen what,
-                                                                 BenchClock::time_point after) const
+                                                                  BenchClock::time_point after) const
 {
     // The dialog has no window of its own on the server before its first show.
     const xcb_window_t dialog = windowOf(WaitForm->Widget());

@@ -27,9 +27,8 @@ inline constexpr Unit KiB{"KiB", 0};
 // after the other, so that both met the same machine.
 struct ToFloor
 {
-    enum class Kind
-    {
-        Ratio,      // the program's figure divided by the floor's
+    enum class Kind {
+        Ratio, // the program's figure divided by the floor's
         Difference, // the floor's subtracted, in the row's unit
     };
     Kind Is;

@@ -73,8 +73,8 @@ void XInput::TapKey(std::uint32_t keysym)
 
 void XInput::Send(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y)
 {
-    xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE,
-                        x, y, 0);
+    xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE, x,
+                        y, 0);
     xcb_flush(m_connection);
 }
 

@@ -335,8 +335,7 @@ bool XWindowWatcher::HasText(xcb_window_t window) const
     const Area &area = *m_contentArea;
     const auto image = Reply<xcb_get_image_reply_t>(xcb_get_image_reply(
         m_connection,
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, area.X, area.Y, area.Width, area.Height,
-                      ~0U),
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, area.X, area.Y, area.Width, area.Height, ~0U),
         nullptr));
     // Every visual of a 24-bit screen keeps a pixel in four bytes: blue,
     // green, red and one unused.
@@ -364,7 +363,7 @@ std::optional<XWindowWatcher::Change> XWindowWatcher::FindChange(xcb_window_t wi
 
 bool XWindowWatcher::IsMapped(xcb_window_t window) const
 {
-    const auto attributes = Reply<xcb_get_window_attributes_reply_t>(xcb_get_window_attributes_reply(
-        m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    const auto attributes = Reply<xcb_get_window_attributes_reply_t>(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
     return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }

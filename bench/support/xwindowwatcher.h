@@ -27,8 +27,7 @@
 class XWindowWatcher
 {
 public:
-    enum class Seen
-    {
+    enum class Seen {
         Shown,
         Unmapped, // the client's own window, its frame perhaps still there
         Hidden,

@@ -1,6 +1,5 @@
 #include "allocationfailure.h"
 
-
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,8 +23,7 @@ void injectAllocationFailure()
 
 Q_COREAPP_STARTUP_FUNCTION(injectAllocationFailure)
 
-AllocationFailure::AllocationFailure(const QString &where)
-    : QObject(QCoreApplication::instance()), m_where(where)
+AllocationFailure::AllocationFailure(const QString &where) : QObject(QCoreApplication::instance()), m_where(where)
 {
     QCoreApplication::instance()->installEventFilter(this);
     if (m_where == u"error box")

@@ -28,7 +28,7 @@ constexpr int StartUpTimeoutMs = 60000;
 
 // Runs a tool to its end and returns what it printed, nothing when it failed.
 std::optional<QString> run(const QString &program, const QStringList &arguments, const QString &display,
-            int timeoutMs = StartUpTimeoutMs)
+                           int timeoutMs = StartUpTimeoutMs)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -192,11 +192,11 @@ public:
         if (!run(QStringLiteral("dbus-update-activation-environment"), {QStringLiteral("XDG_RUNTIME_DIR=") + runtime},
                  display.Name()))
             return false;
-        const std::optional<QString> reply =
-            run(QStringLiteral("dbus-send"),
-                {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
-                 QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress")},
-                display.Name());
+        const std::optional<QString> reply = run(
+            QStringLiteral("dbus-send"),
+            {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
+             QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress")},
+            display.Name());
         // string "unix:path=<runtime>/at-spi/bus,guid=..."
         const QString address = reply.value_or(QString()).section(u'"', 1, 1).section(u',', 0, 0);
         if (!address.contains(runtime))

@@ -52,8 +52,7 @@ void tst_StartupFaults::aBrokenFormResourceStopsStartUpInTheErrorBox_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("main form's resource missing")
-        << WITHOUT_MAINFORM << "The form resource TMAINFORM cannot be read.";
+    QTest::newRow("main form's resource missing") << WITHOUT_MAINFORM << "The form resource TMAINFORM cannot be read.";
     QTest::newRow("main form's resource malformed")
         << BROKEN_MAINFORM << "TMAINFORM, line 3: expected ':' after 'Width', found the number 461";
     // The main form exists by then, but the loop that would show it never runs.
@@ -90,8 +89,10 @@ void tst_StartupFaults::aFailedAllocationInsideQtEndsTheProgram_data()
         << "error box"
         << QStringLiteral("the error box could not be shown (std::bad_alloc): A thread cannot be created: %1")
                .arg(QString::fromLocal8Bit(std::system_error(TNoThreadsLeft::Error).what()));
-    QTest::newRow("inside a handler, in Qt's code it calls") << "handler" << "out of memory: std::bad_alloc";
-    QTest::newRow("in the event loop, outside any handler") << "event loop" << "the event loop failed: std::bad_alloc";
+    QTest::newRow("inside a handler, in Qt's code it calls") << "handler"
+                                                             << "out of memory: std::bad_alloc";
+    QTest::newRow("in the event loop, outside any handler") << "event loop"
+                                                            << "the event loop failed: std::bad_alloc";
 }
 
 void tst_StartupFaults::aFailedAllocationInsideQtEndsTheProgram()
@@ -125,9 +126,13 @@ void tst_StartupFaults::withoutADisplayTheProgramSaysSoAndEnds_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("waylandDisplay");
 
-    QTest::newRow("no display named") << "" << "" << "";
+    QTest::newRow("no display named") << ""
+                                      << ""
+                                      << "";
     QTest::newRow("an X display that no server answers") << "" << unansweredDisplay() << "";
-    QTest::newRow("Wayland asked for, no compositor") << "wayland" << "" << "waitform-no-compositor";
+    QTest::newRow("Wayland asked for, no compositor") << "wayland"
+                                                      << ""
+                                                      << "waitform-no-compositor";
 }
 
 void tst_StartupFaults::withoutADisplayTheProgramSaysSoAndEnds()

@@ -48,8 +48,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     try {
-        const TFormResource resource =
-            TFormResource::Parse(QFileInfo(path).fileName(), QString::fromUtf8(file.readAll()));
+        const TFormResource resource = TFormResource::Parse(QFileInfo(path).fileName(),
+                                                            QString::fromUtf8(file.readAll()));
         QTextStream out(stdout);
         PrintObject(out, resource.Root());
     } catch (const Exception &error) {

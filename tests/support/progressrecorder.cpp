@@ -5,7 +5,8 @@
 #include <QProgressBar>
 
 ProgressRecorder::ProgressRecorder(QWidget *bar, QWidget *label, QWidget *mainWindow)
-    : m_label(label), m_mainWindow(mainWindow)
+    : m_label(label),
+      m_mainWindow(mainWindow)
 {
     m_mainWindow->installEventFilter(this);
     m_clock.start();

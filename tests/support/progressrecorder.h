@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 
-
 // Keeps every step that the dialog shows: when it came, what the percentage
 // label read and where the bar stood. A step is seen when the bar moves,
 // which the per-step update does after rewriting the label.

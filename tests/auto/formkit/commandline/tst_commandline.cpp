@@ -42,30 +42,36 @@ void tst_CommandLine::answersOrLetsTheProgramRun_data()
     const QString usage = QStringLiteral("^Usage: waitform \\[options\\]\n");
     const QString version = QStringLiteral("^waitform \\d+\\.\\d+\\.\\d+\n$");
 
-    QTest::newRow("no options") << QStringList{"waitform"} << Request::Run << 0 << "" << "";
+    QTest::newRow("no options") << QStringList{"waitform"} << Request::Run << 0 << ""
+                                << "";
     QTest::newRow("Qt's platform with its value")
-        << QStringList{"waitform", "-platform", "offscreen"} << Request::Run << 0 << "" << "";
+        << QStringList{"waitform", "-platform", "offscreen"} << Request::Run << 0 << ""
+        << "";
     QTest::newRow("Qt's options with two dashes, '=' and a switch")
         << QStringList{"waitform", "--style=Fusion", "-reverse", "-display", ":1"} << Request::Run << 0 << ""
         << "";
     QTest::newRow("--help") << QStringList{"waitform", "--help"} << Request::Answer << 0 << usage << "";
     QTest::newRow("-h") << QStringList{"waitform", "-h"} << Request::Answer << 0 << usage << "";
-    QTest::newRow("named as started") << QStringList{"/usr/bin/waitform", "--help"} << Request::Answer << 0
-                                      << usage << "";
+    QTest::newRow("named as started") << QStringList{"/usr/bin/waitform", "--help"} << Request::Answer << 0 << usage
+                                      << "";
     QTest::newRow("--version") << QStringList{"waitform", "--version"} << Request::Answer << 0 << version << "";
     QTest::newRow("-v") << QStringList{"waitform", "-v"} << Request::Answer << 0 << version << "";
     QTest::newRow("an unknown option") << QStringList{"waitform", "--bogus"} << Request::Answer << 2 << ""
                                        << "^waitform: .*'bogus'.* Try 'waitform --help'\\.$";
-    QTest::newRow("an unknown option with one dash") << QStringList{"waitform", "-bogus"} << Request::Answer << 2
-                                                     << "" << "'bogus'";
+    QTest::newRow("an unknown option with one dash") << QStringList{"waitform", "-bogus"} << Request::Answer << 2 << ""
+                                                     << "'bogus'";
     QTest::newRow("two unknown options, still one line")
-        << QStringList{"waitform", "--bogus", "--worse"} << Request::Answer << 2 << "" << "bogus.*worse";
+        << QStringList{"waitform", "--bogus", "--worse"} << Request::Answer << 2 << ""
+        << "bogus.*worse";
     QTest::newRow("an argument, which the program takes none of")
-        << QStringList{"waitform", "notes.txt"} << Request::Answer << 2 << "" << "'notes.txt'";
+        << QStringList{"waitform", "notes.txt"} << Request::Answer << 2 << ""
+        << "'notes.txt'";
     QTest::newRow("Qt's platform without its value")
-        << QStringList{"waitform", "-platform"} << Request::Answer << 2 << "" << "platform";
+        << QStringList{"waitform", "-platform"} << Request::Answer << 2 << ""
+        << "platform";
     QTest::newRow("help asked for wrongly is misuse")
-        << QStringList{"waitform", "--help", "--bogus"} << Request::Answer << 2 << "" << "'bogus'";
+        << QStringList{"waitform", "--help", "--bogus"} << Request::Answer << 2 << ""
+        << "'bogus'";
 }
 
 void tst_CommandLine::answersOrLetsTheProgramRun()

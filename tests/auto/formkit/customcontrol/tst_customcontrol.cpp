@@ -153,12 +153,15 @@ void tst_CustomControl::itsPropertiesAreCheckedLikeTheLayersOwn_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("error");
-    QTest::newRow("its own property, wrong kind") << "Checked: 1" << "TCHECKFORM, line 3: Checked takes a name, not a number";
-    QTest::newRow("a base class's property, wrong kind")
-        << "TabOrder: \"first\"" << "TCHECKFORM, line 3: TabOrder takes a number, not a string";
-    QTest::newRow("no such property") << "Tristate: true" << "TCHECKFORM, line 3: a TCheckBox has no property 'Tristate'";
+    QTest::newRow("its own property, wrong kind") << "Checked: 1"
+                                                  << "TCHECKFORM, line 3: Checked takes a name, not a number";
+    QTest::newRow("a base class's property, wrong kind") << "TabOrder: \"first\""
+                                                         << "TCHECKFORM, line 3: TabOrder takes a number, not a string";
+    QTest::newRow("no such property") << "Tristate: true"
+                                      << "TCHECKFORM, line 3: a TCheckBox has no property 'Tristate'";
     QTest::newRow("handler of another event type")
-        << "OnChange: Unrelated" << "TCHECKFORM, line 3: Unrelated does not take the arguments of OnChange";
+        << "OnChange: Unrelated"
+        << "TCHECKFORM, line 3: Unrelated does not take the arguments of OnChange";
 }
 
 void tst_CustomControl::itsPropertiesAreCheckedLikeTheLayersOwn()

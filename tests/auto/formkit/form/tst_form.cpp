@@ -34,19 +34,19 @@ namespace {
 std::unique_ptr<TShownForm> loadForm()
 {
     auto form = std::make_unique<TShownForm>(nullptr);
-    const TFormResource resource = TFormResource::Parse(QStringLiteral("TSHOWNFORM"), QStringLiteral(
-                                                            "TShownForm ShownForm {\n"
-                                                            "    ClientWidth: 200\n"
-                                                            "    ClientHeight: 100\n"
-                                                            "    Color: clBtnFace\n"
-                                                            "    TButton Button1 {\n"
-                                                            "        Left: 100\n"
-                                                            "        Top: 50\n"
-                                                            "        Width: 75\n"
-                                                            "        Height: 25\n"
-                                                            "        Caption: \"\"\n"
-                                                            "    }\n"
-                                                            "}\n"));
+    const TFormResource resource = TFormResource::Parse(QStringLiteral("TSHOWNFORM"),
+                                                        QStringLiteral("TShownForm ShownForm {\n"
+                                                                       "    ClientWidth: 200\n"
+                                                                       "    ClientHeight: 100\n"
+                                                                       "    Color: clBtnFace\n"
+                                                                       "    TButton Button1 {\n"
+                                                                       "        Left: 100\n"
+                                                                       "        Top: 50\n"
+                                                                       "        Width: 75\n"
+                                                                       "        Height: 25\n"
+                                                                       "        Caption: \"\"\n"
+                                                                       "    }\n"
+                                                                       "}\n"));
     TPublished<TShownForm> published;
     TShownForm::Publish(published);
     TFormLoader(resource, published).Load(*form);

@@ -121,8 +121,9 @@ private slots:
 
 void tst_FormResource::aResourceBuildsTheFormAndBindsItsMembers()
 {
-    const auto form = loadSample(sampleResource(QStringLiteral("    ClientWidth: 300 ClientHeight: 120 OnClose: FormClose"),
-                                                QStringLiteral("        Left: 10 Top: 20 Width: 75 Height: 25")));
+    const auto form = loadSample(
+        sampleResource(QStringLiteral("    ClientWidth: 300 ClientHeight: 120 OnClose: FormClose"),
+                       QStringLiteral("        Left: 10 Top: 20 Width: 75 Height: 25")));
 
     QCOMPARE(form->Name.Value(), QStringLiteral("Sample"));
     QCOMPARE(form->Caption.Value(), QStringLiteral("Sample"));
@@ -158,8 +159,7 @@ void tst_FormResource::aSubstituteFaceKeepsTheRoomTheLayoutGivesText_data()
     QTest::addColumn<QString>("face");
     QTest::addColumn<int>("storedWidth");
     // IPAPGothic sets "Searching ..." 68 pixels wide at 12 pixels.
-    QTest::newRow("drawn with a face missing here, 60 wide; IPAPGothic narrowed to fit")
-        << "ＭＳ Ｐゴシック" << 60;
+    QTest::newRow("drawn with a face missing here, 60 wide; IPAPGothic narrowed to fit") << "ＭＳ Ｐゴシック" << 60;
     QTest::newRow("drawn with IPAPGothic itself: left as it is") << "IPAPGothic" << 68;
 }
 
@@ -167,10 +167,11 @@ void tst_FormResource::aSubstituteFaceKeepsTheRoomTheLayoutGivesText()
 {
     QFETCH(QString, face);
     QFETCH(int, storedWidth);
-    QString text = sampleResource(QStringLiteral("    Font.Name: \"%1\" Font.Height: -12 Font.Charset: SHIFTJIS_CHARSET")
-                                      .arg(face));
-    text.replace(u"    TLabel Label1 {\n"_s,
-                 QStringLiteral("    TLabel Label1 {\n        Caption: \"Searching ...\" Width: %1\n").arg(storedWidth));
+    QString text = sampleResource(
+        QStringLiteral("    Font.Name: \"%1\" Font.Height: -12 Font.Charset: SHIFTJIS_CHARSET").arg(face));
+    text.replace(
+        u"    TLabel Label1 {\n"_s,
+        QStringLiteral("    TLabel Label1 {\n        Caption: \"Searching ...\" Width: %1\n").arg(storedWidth));
     const auto form = loadSample(text);
 
     const int width = form->Label1->Width;
@@ -190,42 +191,44 @@ void tst_FormResource::aBrokenResourceIsRefusedWithWhereAndWhat_data()
                                       << "TSAMPLEFORM, line 3: a TSampleForm has no property 'Colour'";
     QTest::newRow("unknown value") << inForm("Color: clMauve")
                                    << "TSAMPLEFORM, line 3: 'clMauve' is not a value of Color";
-    QTest::newRow("value of the wrong kind") << inForm("Left: \"199\"")
-                                             << "TSAMPLEFORM, line 3: Left takes a number, not a string";
+    QTest::newRow("value of the wrong kind")
+        << inForm("Left: \"199\"") << "TSAMPLEFORM, line 3: Left takes a number, not a string";
     QTest::newRow("unknown set member") << inForm("BorderIcons: [biSystemMenu, biHelp]")
                                         << "TSAMPLEFORM, line 3: 'biHelp' is not a member of BorderIcons";
     QTest::newRow("property set twice") << inForm("Caption: \"Again\"")
                                         << "TSAMPLEFORM, line 4: 'Caption' is set twice";
     QTest::newRow("unknown font part") << inForm("Font.Size: 9")
                                        << "TSAMPLEFORM, line 3: a font has no property 'Size'";
-    QTest::newRow("font without height") << inForm("Font.Height: 0")
-                                         << "TSAMPLEFORM, line 3: a font needs a height";
+    QTest::newRow("font without height") << inForm("Font.Height: 0") << "TSAMPLEFORM, line 3: a font needs a height";
     QTest::newRow("another density") << inForm("PixelsPerInch: 120")
                                      << "TSAMPLEFORM, line 3: layouts are drawn at 96 pixels per inch";
     QTest::newRow("unknown handler") << inButton("OnMouseOver: Button1Click")
                                      << "TSAMPLEFORM, line 8: a TButton has no property 'OnMouseOver'";
-    QTest::newRow("name of the wrong kind") << inButton("AccessibleName: 5")
-                                            << "TSAMPLEFORM, line 8: AccessibleName takes a string, not a number";
-    QTest::newRow("handler not published") << sampleResource().replace(u"OnClick: Button1Click"_s, u"OnClick: Button2Click"_s)
-                                           << "TSAMPLEFORM, line 7: TSampleForm has no handler 'Button2Click'";
-    QTest::newRow("handler of another kind") << sampleResource().replace(u"OnClick: Button1Click"_s, u"OnClick: FormClose"_s)
-                                             << "TSAMPLEFORM, line 7: FormClose does not take the arguments of OnClick";
+    QTest::newRow("name of the wrong kind")
+        << inButton("AccessibleName: 5") << "TSAMPLEFORM, line 8: AccessibleName takes a string, not a number";
+    QTest::newRow("handler not published")
+        << sampleResource().replace(u"OnClick: Button1Click"_s, u"OnClick: Button2Click"_s)
+        << "TSAMPLEFORM, line 7: TSampleForm has no handler 'Button2Click'";
+    QTest::newRow("handler of another kind")
+        << sampleResource().replace(u"OnClick: Button1Click"_s, u"OnClick: FormClose"_s)
+        << "TSAMPLEFORM, line 7: FormClose does not take the arguments of OnClick";
     QTest::newRow("unknown component") << inForm("TButton Button9 { }")
                                        << "TSAMPLEFORM, line 3: TSampleForm has no component 'Button9'";
     QTest::newRow("unknown class") << sampleResource().replace(u"TLabel Label1"_s, u"TMemo Label1"_s)
                                    << "TSAMPLEFORM, line 10: there is no class 'TMemo'";
     QTest::newRow("component of another class") << sampleResource().replace(u"TLabel Label1"_s, u"TButton Label1"_s)
-                                                 << "TSAMPLEFORM, line 10: TSampleForm declares 'Label1' as another "
-                                                    "class than TButton";
+                                                << "TSAMPLEFORM, line 10: TSampleForm declares 'Label1' as another "
+                                                   "class than TButton";
     QTest::newRow("component missing") << sampleResource().replace(u"TLabel Label1 {\n    }\n"_s, QString())
                                        << "TSAMPLEFORM, line 2: TSampleForm needs a component 'Label1'";
     QTest::newRow("name taken twice") << inForm("TLabel Label1 { }")
                                       << "TSAMPLEFORM, line 10: the name 'Label1' is taken";
-    QTest::newRow("control holding controls") << inButton("TLabel Label1 { }")
-                                              << "TSAMPLEFORM, line 8: a TButton cannot hold other objects";
-    QTest::newRow("resource of another class") << sampleResource().replace(u"TSampleForm Sample"_s, u"TMainForm Sample"_s)
-                                               << "TSAMPLEFORM, line 2: the resource describes a TMainForm, not a "
-                                                  "TSampleForm";
+    QTest::newRow("control holding controls")
+        << inButton("TLabel Label1 { }") << "TSAMPLEFORM, line 8: a TButton cannot hold other objects";
+    QTest::newRow("resource of another class")
+        << sampleResource().replace(u"TSampleForm Sample"_s, u"TMainForm Sample"_s)
+        << "TSAMPLEFORM, line 2: the resource describes a TMainForm, not a "
+           "TSampleForm";
 }
 
 void tst_FormResource::aBrokenResourceIsRefusedWithWhereAndWhat()
@@ -240,9 +243,12 @@ void tst_FormResource::aSyntaxErrorIsRefusedWithWhereAndWhat_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("empty") << "" << "TSAMPLEFORM, line 1: the resource is empty";
-    QTest::newRow("only a comment") << "// nothing\n" << "TSAMPLEFORM, line 2: the resource is empty";
-    QTest::newRow("no name") << "TSampleForm {" << "TSAMPLEFORM, line 1: expected a name after 'TSampleForm', found '{'";
+    QTest::newRow("empty") << ""
+                           << "TSAMPLEFORM, line 1: the resource is empty";
+    QTest::newRow("only a comment") << "// nothing\n"
+                                    << "TSAMPLEFORM, line 2: the resource is empty";
+    QTest::newRow("no name") << "TSampleForm {"
+                             << "TSAMPLEFORM, line 1: expected a name after 'TSampleForm', found '{'";
     QTest::newRow("no block") << "TSampleForm Sample\nLeft: 1"
                               << "TSAMPLEFORM, line 2: expected '{' after 'Sample', found 'Left'";
     QTest::newRow("no colon") << "TSampleForm Sample {\n  Left 199\n}"

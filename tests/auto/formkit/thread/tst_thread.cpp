@@ -25,7 +25,9 @@ class TProbeThread : public TThread
 {
 public:
     explicit TProbeThread(std::function<void(TProbeThread &)> body, std::atomic<bool> *destroyed = nullptr)
-        : TThread(true), m_body(std::move(body)), m_destroyed(destroyed)
+        : TThread(true),
+          m_body(std::move(body)),
+          m_destroyed(destroyed)
     {
     }
 

@@ -33,9 +33,13 @@ void tst_ThreadEnds::theEndOfTheApplicationStopsItsWorkersBeforeItFreesTheirForm
     QTest::addColumn<QString>("output");
     QTest::addColumn<bool>("reported");
     QTest::newRow("a worker that watches Terminated is stopped and waited for")
-        << "polls" << "worker: told to stop\napplication: gone\n" << false;
+        << "polls"
+        << "worker: told to stop\napplication: gone\n"
+        << false;
     QTest::newRow("one that does not stop is reported, and its form left to it")
-        << "ignores" << "application: gone\nworker: form 'Busy' still there\n" << true;
+        << "ignores"
+        << "application: gone\nworker: form 'Busy' still there\n"
+        << true;
 }
 
 void tst_ThreadEnds::theEndOfTheApplicationStopsItsWorkersBeforeItFreesTheirForms()

@@ -128,7 +128,7 @@ private:
     }
 
     TForm *m_main = nullptr;
-    const TReadProperty<TForm *> m_mainForm {[this] { return m_main; }};
+    const TReadProperty<TForm *> m_mainForm{[this] { return m_main; }};
 };
 
 QRect outer(const TForm &form)
@@ -235,10 +235,9 @@ void TestWindowPlacement::keptOnScreen_data()
     QTest::newRow("past the right edge") << QRect(900, 237, 359, 144) << screen << QPoint(665, 237); // 1024 - 359
     QTest::newRow("past the bottom edge") << QRect(250, 700, 359, 144) << screen << QPoint(250, 624); // 768 - 144
     QTest::newRow("past both") << QRect(900, 700, 359, 144) << screen << QPoint(665, 624);
-    QTest::newRow("above a panel at the top") << QRect(250, 10, 359, 144) << QRect(0, 30, 1024, 738)
-                                              << QPoint(250, 30);
-    QTest::newRow("left of a panel at the left") << QRect(20, 237, 359, 144) << QRect(48, 0, 976, 768)
-                                                 << QPoint(48, 237);
+    QTest::newRow("above a panel at the top") << QRect(250, 10, 359, 144) << QRect(0, 30, 1024, 738) << QPoint(250, 30);
+    QTest::newRow("left of a panel at the left")
+        << QRect(20, 237, 359, 144) << QRect(48, 0, 976, 768) << QPoint(48, 237);
     // Too big for the screen: the title bar stays reachable.
     QTest::newRow("bigger than the screen") << QRect(100, 100, 1200, 900) << screen << QPoint(0, 0);
     QTest::newRow("on a second screen") << QRect(2000, 237, 359, 144) << QRect(1024, 0, 1280, 1024)
@@ -258,20 +257,20 @@ void TestWindowPlacement::keptOnScreen()
 
 void TestWindowPlacement::formsOpenInPlace_data()
 {
-    QTest::addColumn<QPoint>("mainAt");          // the main window's designed top left corner
-    QTest::addColumn<QPoint>("mainMovedTo");     // where its program moves it once shown; null for nowhere
-    QTest::addColumn<Announced>("announced");    // when both frames are announced
+    QTest::addColumn<QPoint>("mainAt"); // the main window's designed top left corner
+    QTest::addColumn<QPoint>("mainMovedTo"); // where its program moves it once shown; null for nowhere
+    QTest::addColumn<Announced>("announced"); // when both frames are announced
     QTest::addColumn<QMargins>("mainFrame");
     QTest::addColumn<QMargins>("dialogFrame");
     QTest::addColumn<QRect>("mainInside");
     QTest::addColumn<QRect>("dialogInside");
-    QTest::addColumn<int>("dialogPlaces");       // the places the dialog takes on screen
+    QTest::addColumn<int>("dialogPlaces"); // the places the dialog takes on screen
 
     const QPoint designed(199, 160);
     // The dialog's outer 359x144 centred over 199,160,461,299: 199 + 102 / 2, 160 + 155 / 2.
     QTest::newRow("frame announced before the map (openbox)")
-        << designed << QPoint() << Announced::BeforeTheMap << openboxFrame << openboxFrame
-        << QRect(200, 180, 459, 278) << QRect(251, 257, 357, 123) << 1;
+        << designed << QPoint() << Announced::BeforeTheMap << openboxFrame << openboxFrame << QRect(200, 180, 459, 278)
+        << QRect(251, 257, 357, 123) << 1;
     // The dialog is placed with the main window's frame, which is its own.
     // Outer 365x153: 199 + 96 / 2, 160 + 146 / 2, then the frame's side and title bar.
     QTest::newRow("frame announced only at the map (kwin)")
@@ -292,16 +291,15 @@ void TestWindowPlacement::formsOpenInPlace_data()
     const QRect screen = available();
     const QPoint mainKept(screen.right() + 1 - 461, screen.bottom() + 1 - 299);
     QTest::newRow("main window at the right and bottom screen edges")
-        << QPoint(screen.right() - 200, screen.bottom() - 100) << QPoint() << Announced::BeforeTheMap
-        << openboxFrame << openboxFrame << QRect(mainKept + QPoint(1, 20), QSize(459, 278))
+        << QPoint(screen.right() - 200, screen.bottom() - 100) << QPoint() << Announced::BeforeTheMap << openboxFrame
+        << openboxFrame << QRect(mainKept + QPoint(1, 20), QSize(459, 278))
         << QRect(mainKept + QPoint(51 + 1, 77 + 20), QSize(357, 123)) << 1;
     // Centred over a main window moved half off the screen, the dialog
     // would be too: it is kept against the edges, frame and all.
     const QPoint dialogKept(screen.right() + 1 - 359, screen.bottom() + 1 - 144);
     QTest::newRow("dialog at the right and bottom screen edges")
-        << designed << QPoint(screen.right() - 230, screen.bottom() - 150) << Announced::BeforeTheMap
-        << openboxFrame << openboxFrame
-        << QRect(QPoint(screen.right() - 230, screen.bottom() - 150) + QPoint(1, 20), QSize(459, 278))
+        << designed << QPoint(screen.right() - 230, screen.bottom() - 150) << Announced::BeforeTheMap << openboxFrame
+        << openboxFrame << QRect(QPoint(screen.right() - 230, screen.bottom() - 150) + QPoint(1, 20), QSize(459, 278))
         << QRect(dialogKept + QPoint(1, 20), QSize(357, 123)) << 1;
 }
 
@@ -337,9 +335,9 @@ void TestWindowPlacement::formsOpenInPlace()
 void TestWindowPlacement::dialogOpensAgainWhereItWasLeft_data()
 {
     QTest::addColumn<QMargins>("frame");
-    QTest::addColumn<QPoint>("userMovedTo");       // the dialog's inside; null where it stays
-    QTest::addColumn<QPoint>("hiddenMovedBy");     // where the window manager moves it once hidden
-    QTest::addColumn<int>("mainMovedBy");          // the main window, between the runs
+    QTest::addColumn<QPoint>("userMovedTo"); // the dialog's inside; null where it stays
+    QTest::addColumn<QPoint>("hiddenMovedBy"); // where the window manager moves it once hidden
+    QTest::addColumn<int>("mainMovedBy"); // the main window, between the runs
 
     QTest::newRow("reopened where the user moved it") << openboxFrame << QPoint(40, 380) << QPoint() << 0;
     // These window managers put an unframed window where its frame was.
@@ -375,7 +373,7 @@ void TestWindowPlacement::dialogOpensAgainWhereItWasLeft()
     QCOMPARE(dialog.geometry().topLeft(), leftAt);
     QCOMPARE(dialog.size(), QSize(357, 123));
     // Told to the window system too, before the window is mapped.
-    QCOMPARE(forms.Desktop.PlacedHidden(dialog), QList<QPoint> {leftAt});
+    QCOMPARE(forms.Desktop.PlacedHidden(dialog), QList<QPoint>{leftAt});
 }
 
 // Another theme, or a frame dropped: the window manager's business. Neither

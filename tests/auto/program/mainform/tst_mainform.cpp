@@ -145,7 +145,8 @@ void tst_MainForm::aRunStepsEveryHalfSecondThenGivesTheMainWindowBack()
     for (qsizetype i = 1; i < steps.size(); ++i) {
         const qint64 pause = steps[i].AtMs - steps[i - 1].AtMs;
         // Never early; late only by what a loaded machine adds.
-        QVERIFY2(pause >= 495 && pause < 1500, qPrintable(QStringLiteral("step %1 came after %2 ms").arg(i).arg(pause)));
+        QVERIFY2(pause >= 495 && pause < 1500,
+                 qPrintable(QStringLiteral("step %1 came after %2 ms").arg(i).arg(pause)));
     }
     const qint64 lastPause = recorder->EnabledAtMs() - steps.last().AtMs;
     QVERIFY2(lastPause >= 495 && lastPause < 1500, qPrintable(QStringLiteral("completion after %1 ms").arg(lastPause)));
