@@ -522,6 +522,17 @@ class Session:
     def click_cancel(self, dialog):
         self.click_control(dialog, "TWAITFORM", "Button1")
 
+    def cancel(self, dialog):
+        """Clicks Cancel and waits for the dialog to go."""
+        self.click_cancel(dialog)
+        wait_for("the dialog hiding on Cancel", lambda: not self.dialog_shown())
+
+    def cancel_and_close(self, dialog, main, timeout=PROMPT_TIMEOUT):
+        """Ends as a user ends a session with the program: Cancel, then the
+        main window's close box. Fails unless the program exits with 0."""
+        self.cancel(dialog)
+        assert self.close_main_window(main, timeout) == 0, "the program did not exit with 0"
+
     def start_when_usable(self, main, timeout=60):
         """Clicks Start until the dialog opens: clicks on the main window do
         nothing while it is disabled, so this also waits for the end of a

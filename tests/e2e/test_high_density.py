@@ -97,6 +97,4 @@ def test_every_window_and_control_is_twice_the_size(session, pictures):
     print(f"picture: {shot}")
 
     # Cancel sits at twice its design place.
-    session.click_cancel(dialog)
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
+    session.cancel_and_close(dialog, main, RUN_AT_MOST)

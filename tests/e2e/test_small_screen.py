@@ -67,6 +67,4 @@ def test_the_main_window_opens_inside_a_small_screen(session):
         f"the main window is {w}x{h}, not {designed_width}x{designed_height}"
     # Start is where a user finds it, and a run goes as anywhere else.
     session.click_start(main)
-    session.click_cancel(session.dialog())
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
+    session.cancel_and_close(session.dialog(), main, RUN_AT_MOST)

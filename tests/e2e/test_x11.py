@@ -112,18 +112,14 @@ def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session):
     session.click_start(main)
     again = session.dialog()
     wait_for("the dialog opening where it was, not centred anew", lambda: again.frame() == placed)
-    session.click_cancel(again)
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
+    session.cancel_and_close(again, main, RUN_AT_MOST)
 
 
 def test_cancel_hides_the_dialog_at_once_and_gives_the_main_window_back(session):
     main = main_window_in_place(session)
     session.click_start(main)
-    session.click_cancel(session.dialog())
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    session.click_cancel(session.start_when_usable(main))
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    session.cancel(session.dialog())
+    session.cancel(session.start_when_usable(main))
     assert session.program.running(), "the program ended on Cancel"
 
 
@@ -219,9 +215,7 @@ def test_the_windows_carry_their_titles_and_their_designed_sizes(session):
     except TimeoutError:
         raise AssertionError("the dialog's inside is {}x{}, not {}x{}".format(*dialog.geometry()[2:], *designed)) \
             from None
-    session.click_cancel(dialog)
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
+    session.cancel_and_close(dialog, main, RUN_AT_MOST)
 
 
 def test_the_bar_on_screen_fills_by_one_twentieth_per_step(session):
@@ -244,9 +238,7 @@ def test_the_bar_on_screen_fills_by_one_twentieth_per_step(session):
         return steps if steps > first else None
     second = wait_for("the bar's fill growing on screen", grown, RUN_AT_MOST)
     assert second <= 20, f"the bar shows {second} of 20 steps"
-    session.click_cancel(dialog)
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
+    session.cancel_and_close(dialog, main, RUN_AT_MOST)
 
 
 def test_the_dialog_reopens_where_the_user_moved_it(session):
@@ -273,17 +265,14 @@ def test_the_dialog_reopens_where_the_user_moved_it(session):
     wait_for("the dialog at the place it was moved to", settled)
     moved = readings[-1]
 
-    session.click_cancel(dialog)
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
+    session.cancel(dialog)
     again = session.start_when_usable(main, RUN_AT_MOST)
     try:
         wait_for("the dialog reopening where it was moved to", lambda: again.frame() == moved)
     except TimeoutError:
         raise AssertionError(f"the dialog reopened at {again.frame()}, not where it was moved to: {moved}") from None
     holds_for("the dialog staying where it was moved to", lambda: again.frame() == moved, duration=1)
-    session.click_cancel(again)
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
+    session.cancel_and_close(again, main, RUN_AT_MOST)
 
 
 def test_the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
@@ -316,9 +305,7 @@ def test_the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
         shown = wait_for("the next run on the task bar",
                          lambda: next((u for u in monitor.updates(entry)[after_cancel:] if u.visible), None))
         assert shown.properties.get("progress") == 0.0, f"the cancelled run showed {shown} on the task bar"
-    session.click_cancel(again)
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
+    session.cancel_and_close(again, main, RUN_AT_MOST)
 
 
 def window_state(window):
@@ -368,9 +355,7 @@ def both_on_screen_after_the_run_and_the_next_start(session, main, dialog):
     assert again.id == dialog.id, "the next Start opened another dialog"
     wait_for("the next run's dialog on screen", lambda: on_screen(again))
     assert on_screen(main), "the main window went off screen with the next Start"
-    session.click_cancel(again)
-    wait_for("the dialog hiding on Cancel", lambda: not session.dialog_shown())
-    assert session.close_main_window(main, RUN_AT_MOST) == 0, "the program did not exit with 0"
+    session.cancel_and_close(again, main, RUN_AT_MOST)
 
 
 def test_a_dialog_minimised_mid_run_comes_back_with_the_next_start(session):
