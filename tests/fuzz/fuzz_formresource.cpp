@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString ResourceName = QStringLiteral("FUZZED");
-
 [[noreturn]] void reject(const QString &why, const QString &message)
 {
     std::fprintf(stderr, "%s: \"%s\"\n", qPrintable(why), qPrintable(message));
@@ -45,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     try {
-        const TFormResource resource = TFormResource::Parse(ResourceName, text);
+        const TFormResource resource = TFormResource::Parse(QStringLiteral("FUZZED"), text);
         if (resource.Root().ClassName.isEmpty() || resource.Root().Name.isEmpty())
             reject(QStringLiteral("a resource was accepted without its class and name"), text);
     } catch (const Exception &error) {

@@ -54,6 +54,8 @@ QRect available()
 // Every place the window's inside takes while it is on screen.
 class PlacesSeen : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit PlacesSeen(QWidget &window) : m_window(window) { window.installEventFilter(this); }
 
@@ -77,7 +79,7 @@ private:
 class TwoForms
 {
 public:
-    explicit TwoForms(const QPoint &mainAt = QPoint(199, 160))
+    explicit TwoForms(QPoint mainAt = QPoint(199, 160))
     {
         Main = load<TPlacedMainForm>(QStringLiteral("TPlacedMainForm MainForm {\n"
                                                     "    Left: %1\n"
@@ -359,7 +361,7 @@ void TestWindowPlacement::dialogOpensAgainWhereItWasLeft()
     forms.Open(*forms.Dialog, Announced::BeforeTheMap, frame);
     QWidget &dialog = *forms.Dialog->Widget();
     // Qt's idea of the inside's place, as the window system reports it.
-    const auto moveInside = [&dialog](const QPoint &to) { dialog.setGeometry(QRect(to, dialog.size())); };
+    const auto moveInside = [&dialog](QPoint to) { dialog.setGeometry(QRect(to, dialog.size())); };
     if (!userMovedTo.isNull())
         moveInside(userMovedTo);
     const QPoint leftAt = dialog.geometry().topLeft();
