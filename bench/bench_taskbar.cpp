@@ -2,9 +2,10 @@
 // (the percentage, the bar's step and its repaint, as the worker has it
 // run) with the progress going out on a session bus, beside the same step
 // with no bus at all; and what opening the view costs at start. The bar's
-// step alone is where the view decides what the task bar shows and queues it
-// before the bar's own repaint; its GUI-thread processor time leaves out
-// what Qt's D-Bus thread and the bus daemon take from a busy machine
+// step alone is where the view decides what the task bar shows, before the
+// bar's own repaint; the signal is built and queued once the event loop runs
+// again, which the GUI thread's processor time between steps shows. Neither
+// counts what Qt's D-Bus thread and the bus daemon take from a busy machine
 // meanwhile.
 //
 // The bus is a private one that the benchmark starts, so the figures do not
@@ -98,6 +99,7 @@ struct StepTimes
     Samples Update; // the whole update: text, step, repaint
     Samples StepIt; // the bar's step alone, which the task bar's share is part of
     Samples StepItCpu; // the same in the GUI thread's own processor time, which other threads cannot stretch
+    Samples BetweenCpu; // the GUI thread's processor time in the event loop after the step, where the signal goes out
 };
 
 double threadCpuUs()
@@ -132,7 +134,9 @@ void timeRound(StepTimes &times)
         times.StepIt.Add(Milliseconds(stepEnd - stepStart) * 1000);
         times.StepItCpu.Add(cpuEnd - cpuStart);
         // Between steps the event loop runs, as it does between the worker's calls.
+        const double betweenStart = threadCpuUs();
         GuiWait::For(1ms);
+        times.BetweenCpu.Add(threadCpuUs() - betweenStart);
     }
 }
 
@@ -249,6 +253,7 @@ void benchmark(BenchOptions options)
     printStepRows("a step's update", &StepTimes::Update, rounds, true);
     printStepRows("the bar's step alone", &StepTimes::StepIt, rounds, false);
     printStepRows("the bar's step alone in GUI-thread CPU time", &StepTimes::StepItCpu, rounds, false);
+    printStepRows("the event loop after a step in GUI-thread CPU time", &StepTimes::BetweenCpu, rounds, false);
 }
 
 } // namespace

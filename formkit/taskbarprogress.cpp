@@ -4,6 +4,7 @@
 
 #include <QDBusMessage>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -123,13 +124,27 @@ void TTaskBarProgress::ShowProgress(double progress)
         return;
     m_sentProgress = progress;
     m_sentVisible = true;
-    Send({{QStringLiteral("progress"), progress}, {QStringLiteral("progress-visible"), true}});
+    // The step goes out once the event loop runs, after the call that moved
+    // the bar has returned to the worker, which waits for that call alone.
+    if (m_unsentProgress.empty())
+        QMetaObject::invokeMethod(this, &TTaskBarProgress::SendUnsent, Qt::QueuedConnection);
+    m_unsentProgress.push_back(progress);
 }
 
 void TTaskBarProgress::HideProgress()
 {
+    SendUnsent();
     m_sentVisible = false;
     Send({{QStringLiteral("progress-visible"), false}});
+}
+
+void TTaskBarProgress::SendUnsent()
+{
+    if (m_bus) {
+        for (const double progress : m_unsentProgress)
+            Send({{QStringLiteral("progress"), progress}, {QStringLiteral("progress-visible"), true}});
+    }
+    m_unsentProgress.clear();
 }
 
 // Qt marshals the signal here and its own D-Bus thread writes it out, in the

@@ -28,8 +28,10 @@
 // Without a session bus the view stays closed and detached, and a progress
 // costs nothing more. With one, the view joins it on Open; what the task bar
 // is to show is decided here, on the GUI thread, in the call that moves the
-// control, and sent from there: Qt's connection builds the signal and queues
-// it for its own D-Bus thread, so a step never waits for the bus.
+// control. The signals go out from the same thread once its event loop runs
+// again, every step in order: Qt's connection builds each one and queues it
+// for its own D-Bus thread, so the call that moves the control neither
+// waits for the bus nor builds a message.
 class TTaskBarProgress : public QObject, public TProgressView
 {
     Q_OBJECT
@@ -63,6 +65,7 @@ private:
     void Show(const TProgress &progress);
     void ShowProgress(double progress);
     void HideProgress();
+    void SendUnsent();
     void Send(const QVariantMap &properties) const;
 
     std::optional<QDBusConnection> m_bus;
@@ -73,9 +76,10 @@ private:
     // once they are hidden, which they are before they go.
     const TProgress *m_shown = nullptr;
     std::vector<const TProgress *> m_shownSoon;
-    // What was last sent.
+    // What was last sent, or is to be sent with the steps not yet sent.
     double m_sentProgress = -1;
     bool m_sentVisible = false;
+    std::vector<double> m_unsentProgress;
 };
 
 #endif
