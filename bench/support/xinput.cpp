@@ -1,17 +1,11 @@
 #include "xinput.h"
+#include "xcbreply.h"
 
 #include <xcb/xtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <stdexcept>
 
 namespace {
-
-struct FreeReply
-{
-    void operator()(void *reply) const { std::free(reply); }
-};
 
 constexpr std::uint8_t LeftButton = 1;
 
@@ -24,7 +18,7 @@ XInput::XInput()
         xcb_disconnect(m_connection);
         throw std::runtime_error("no X server: set DISPLAY");
     }
-    const std::unique_ptr<xcb_test_get_version_reply_t, FreeReply> version(
+    const XcbReply<xcb_test_get_version_reply_t> version(
         xcb_test_get_version_reply(m_connection, xcb_test_get_version(m_connection, 2, 1), nullptr));
     if (!version) {
         xcb_disconnect(m_connection);
@@ -40,7 +34,7 @@ XInput::~XInput()
 
 void XInput::MoveTo(xcb_window_t window, int x, int y)
 {
-    const std::unique_ptr<xcb_translate_coordinates_reply_t, FreeReply> onScreen(xcb_translate_coordinates_reply(
+    const XcbReply<xcb_translate_coordinates_reply_t> onScreen(xcb_translate_coordinates_reply(
         m_connection,
         xcb_translate_coordinates(m_connection, window, m_root, static_cast<std::int16_t>(x),
                                   static_cast<std::int16_t>(y)),
@@ -82,7 +76,7 @@ std::uint8_t XInput::KeycodeOf(std::uint32_t keysym) const
 {
     const xcb_setup_t *setup = xcb_get_setup(m_connection);
     const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-    const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, FreeReply> mapping(xcb_get_keyboard_mapping_reply(
+    const XcbReply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
         m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr));
     if (!mapping)
         return 0;
