@@ -38,8 +38,9 @@ void endWithoutDisplay()
 {
     QByteArray reason;
     {
-        const std::lock_guard lock(held().Mutex);
-        for (const HeldMessage &message : held().Messages) {
+        HeldMessages &messages = held();
+        const std::lock_guard lock(messages.Mutex);
+        for (const HeldMessage &message : messages.Messages) {
             if (message.Type == QtWarningMsg || message.Type == QtCriticalMsg) {
                 reason = message.Text.toLocal8Bit();
                 break;
@@ -55,16 +56,18 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 {
     if (type == QtFatalMsg)
         endWithoutDisplay();
-    const std::lock_guard lock(held().Mutex);
-    held().Messages.push_back({type, context.category, context.file, context.function, context.line, text});
+    HeldMessages &messages = held();
+    const std::lock_guard lock(messages.Mutex);
+    messages.Messages.push_back({type, context.category, context.file, context.function, context.line, text});
 }
 
 void sayHeldMessages()
 {
     std::vector<HeldMessage> messages;
     {
-        const std::lock_guard lock(held().Mutex);
-        messages.swap(held().Messages);
+        HeldMessages &all = held();
+        const std::lock_guard lock(all.Mutex);
+        messages.swap(all.Messages);
     }
     for (const HeldMessage &message : messages) {
         const QMessageLogContext context(message.File.constData(), message.Line, message.Function.constData(),
