@@ -563,6 +563,27 @@ def stacks(what, pid):
         return f"no stacks of the {what}: {error}"
 
 
+def started_by_bus(address, named):
+    """The processes whose name starts with named that a session bus at
+    address started on demand, by pid. The bus lets them go as they start,
+    so they are known by the bus address they were given, not by a parent."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm") as comm:
+                if not comm.read().startswith(named):
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+        except OSError:  # gone meanwhile, or not ours to read
+            continue
+        if ("DBUS_SESSION_BUS_ADDRESS=" + address).encode() in variables:
+            found.append(int(entry))
+    return found
+
+
 def keep_failure(artifacts, name, scratch, logs):
     """Copies the logs of scratch named in logs into artifacts, each under
     name, for a desktop or a test that failed."""

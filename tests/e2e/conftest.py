@@ -15,7 +15,8 @@ import tempfile
 
 import pytest
 
-from desktop import WINDOW_MANAGERS, Desktop, Processes, Program, Session, keep_failure, read_forms, stacks
+from desktop import (WINDOW_MANAGERS, Desktop, Processes, Program, Session, keep_failure, read_forms,
+                     stacks, started_by_bus)
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -171,12 +172,22 @@ def _program_sections(program):
         yield "program output", program.output()
 
 
+def _accessibility_sections():
+    """The stacks of the accessibility registry that the test's session bus
+    started: a registry that does not answer leaves the program missing from
+    the accessibility bus."""
+    address = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
+    for pid in started_by_bus(address, "at-spi2-regist") if address else []:
+        yield "stacks of the accessibility registry", stacks("accessibility registry", pid)
+
+
 def _diagnostics(item, artifacts_folder):
     """What tells why a test failed while its desktop and program still run,
     each a section of the report."""
     on_screen, started = item.funcargs.get("desktop"), item.funcargs.get("program")
     if isinstance(started, Program):
         yield from _program_sections(started)
+    yield from _accessibility_sections()
     if isinstance(on_screen, Desktop):
         yield from _desktop_sections(item, on_screen, artifacts_folder)
 
