@@ -177,17 +177,15 @@ class Processes:
         """Live processes in the sessions of those started here."""
         sessions = {process.pid for process in self._started}
         found = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
+        for pid in process_ids():
             try:
-                with open(f"/proc/{entry}/stat") as stat:
+                with open(f"/proc/{pid}/stat") as stat:
                     fields = stat.read().rsplit(")", 1)[1].split()
             except OSError:
                 continue
             # After the name: state, ppid, pgrp, session.
             if fields[0] != "Z" and int(fields[3]) in sessions:
-                found.append(int(entry))
+                found.append(pid)
         return found
 
     def end_leftovers(self):
@@ -563,24 +561,27 @@ def stacks(what, pid):
         return f"no stacks of the {what}: {error}"
 
 
+def process_ids():
+    """Every process's id, as /proc lists them."""
+    return (int(entry) for entry in os.listdir("/proc") if entry.isdigit())
+
+
 def started_by_bus(address, named):
     """The processes whose name starts with named that a session bus at
     address started on demand, by pid. The bus lets them go as they start,
     so they are known by the bus address they were given, not by a parent."""
     found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
+    for pid in process_ids():
         try:
-            with open(f"/proc/{entry}/comm") as comm:
+            with open(f"/proc/{pid}/comm") as comm:
                 if not comm.read().startswith(named):
                     continue
-            with open(f"/proc/{entry}/environ", "rb") as environ:
+            with open(f"/proc/{pid}/environ", "rb") as environ:
                 variables = environ.read().split(b"\0")
         except OSError:  # gone meanwhile, or not ours to read
             continue
         if ("DBUS_SESSION_BUS_ADDRESS=" + address).encode() in variables:
-            found.append(int(entry))
+            found.append(pid)
     return found
 
 
