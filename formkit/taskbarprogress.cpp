@@ -69,7 +69,7 @@ void TTaskBarProgress::Close()
     if (!m_bus)
         return;
     TProgress::Detach(*this);
-    if (m_sentVisible)
+    if (m_decidedVisible)
         HideProgress();
     m_shown = nullptr;
     m_shownSoon.clear();
@@ -120,10 +120,10 @@ void TTaskBarProgress::Show(const TProgress &progress)
 
 void TTaskBarProgress::ShowProgress(double progress)
 {
-    if (m_sentVisible && progress == m_sentProgress)
+    if (m_decidedVisible && progress == m_decidedProgress)
         return;
-    m_sentProgress = progress;
-    m_sentVisible = true;
+    m_decidedProgress = progress;
+    m_decidedVisible = true;
     // The step goes out once the event loop runs, after the call that moved
     // the bar has returned to the worker, which waits for that call alone.
     if (m_unsentProgress.empty())
@@ -134,7 +134,7 @@ void TTaskBarProgress::ShowProgress(double progress)
 void TTaskBarProgress::HideProgress()
 {
     SendUnsent();
-    m_sentVisible = false;
+    m_decidedVisible = false;
     Send({{QStringLiteral("progress-visible"), false}});
 }
 

@@ -76,9 +76,10 @@ private:
     // once they are hidden, which they are before they go.
     const TProgress *m_shown = nullptr;
     std::vector<const TProgress *> m_shownSoon;
-    // What was last sent, or is to be sent with the steps not yet sent.
-    double m_sentProgress = -1;
-    bool m_sentVisible = false;
+    // What the task bar was last told to show, sent or still among the
+    // unsent steps.
+    double m_decidedProgress = -1;
+    bool m_decidedVisible = false;
     std::vector<double> m_unsentProgress;
 };
 
