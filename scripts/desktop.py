@@ -207,9 +207,28 @@ class Window:
         self.desktop = desktop
         self.id = wid
 
+    def info(self):
+        """What xwininfo says of the window. It also measures the window
+        manager's frame around it, in requests of its own, and the window
+        manager may destroy that frame in between, as it does when it lets a
+        hidden window go: then xwininfo fails on the frame, not on the
+        window, and is asked again."""
+        for _ in range(10):
+            result = subprocess.run(("xwininfo", "-id", self.id), env=self.desktop.env, capture_output=True,
+                                    text=True, timeout=60)
+            if result.returncode == 0:
+                return result.stdout
+            if "Can't get frame geometry" not in result.stderr:
+                break
+        raise RuntimeError(f"xwininfo -id {self.id} failed: {result.stderr.strip()}")
+
+    def viewable(self):
+        """Whether the window and everything it is inside are mapped."""
+        return "IsViewable" in self.info()
+
     def geometry(self):
         """The window's inside on the screen: x, y, width, height."""
-        info = self.desktop.run("xwininfo", "-id", self.id)
+        info = self.info()
         value = {key: int(number) for key, number in
                  re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info, re.M)}
         return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])

@@ -323,14 +323,13 @@ def hidden_by_the_program(window):
     if window_state(window) == "Withdrawn":
         return True
     tree = window.desktop.run("xwininfo", "-children", "-id", window.id)
-    unmapped = "IsViewable" not in window.desktop.run("xwininfo", "-id", window.id)
-    return unmapped and re.search(r"^\s*Parent window id: \S+ \(the root window\)", tree, re.M) is not None
+    handed_back = re.search(r"^\s*Parent window id: \S+ \(the root window\)", tree, re.M) is not None
+    return handed_back and not window.viewable()
 
 
 def on_screen(window):
     """The window is there for the user to see: mapped, not minimised."""
-    viewable = "IsViewable" in window.desktop.run("xwininfo", "-id", window.id)
-    return viewable and window_state(window) == "Normal"
+    return window.viewable() and window_state(window) == "Normal"
 
 
 def minimise(window):
