@@ -131,6 +131,18 @@ def run_command(env, *args, check=True):
     return result.stdout
 
 
+def share_with_bus_services(env, *names):
+    """As a desktop session does, gives the services that the session bus
+    starts on demand (kwin's key bindings, the accessibility bus) these of
+    the session's variables. The accessibility bus puts its socket in the
+    runtime folder, named after the X display: without the session's own
+    folder, every session on the machine shares the caller's, and sessions
+    with no X display (Wayland) share one socket there."""
+    if "DBUS_SESSION_BUS_ADDRESS" in env:
+        run_command(env, "dbus-update-activation-environment", *(f"{name}={env[name]}" for name in names),
+                    check=False)
+
+
 def windows_titled(env, title):
     """The ids of the mapped windows with exactly this title, on the display
     of env."""
@@ -355,10 +367,7 @@ class Desktop:
             return False
         self._number = number
         self.env["DISPLAY"] = ":" + number
-        # As a desktop session does: services that the bus starts on demand
-        # (kwin's key bindings, the accessibility bus) reach the display too.
-        if "DBUS_SESSION_BUS_ADDRESS" in self.env:
-            self.run("dbus-update-activation-environment", "DISPLAY=" + self.env["DISPLAY"], check=False)
+        share_with_bus_services(self.env, "DISPLAY")
         self.wm_env["DISPLAY"] = self.env["DISPLAY"]
         started = os.path.join(self.scratch, "wm-started")
         if os.path.exists(started):

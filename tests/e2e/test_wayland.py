@@ -25,7 +25,7 @@ import pytest
 
 import taskbar
 from accessible import find, press, states, the_application, window
-from desktop import STARTUP_TIMEOUT, Program, session_environment, wait_for
+from desktop import STARTUP_TIMEOUT, Program, session_environment, share_with_bus_services, wait_for
 from timing import RUN_AT_MOST
 
 SOCKET = "waitform-e2e"
@@ -64,6 +64,7 @@ class Compositor:
             return os.path.exists(self._socket)
         wait_for(f"{self.name} taking clients", listening, STARTUP_TIMEOUT)
         self.env["WAYLAND_DISPLAY"] = SOCKET
+        share_with_bus_services(self.env, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")
 
     def _copy_without_capabilities(self, program):
         """kwin_wayland is installed with a file capability (to raise its
