@@ -115,13 +115,6 @@ enum class Round { NoBus, NobodyListening, NoBusAgain, DockListening, Count };
 
 constexpr double NotMeasurablyMore = 1.05;
 
-// The worker's steps are half a second apart. What a step's sending sets
-// going beside the GUI thread (Qt's D-Bus thread, the bus daemon, a dock)
-// is long over by the next one, so the event loop runs this long between
-// steps, rather than timing each step with the last one's sending still
-// under way on the other processors.
-constexpr auto BetweenSteps = 10ms;
-
 // A run's twenty steps as the worker's update does them, timed on the GUI thread.
 void timeRound(StepTimes &times)
 {
@@ -140,8 +133,9 @@ void timeRound(StepTimes &times)
         times.Update.Add(Milliseconds(BenchClock::now() - start) * 1000);
         times.StepIt.Add(Milliseconds(stepEnd - stepStart) * 1000);
         times.StepItCpu.Add(cpuEnd - cpuStart);
+        // Between steps the event loop runs, as it does between the worker's calls.
         const double betweenStart = threadCpuUs();
-        GuiWait::For(BetweenSteps);
+        GuiWait::For(1ms);
         times.BetweenCpu.Add(threadCpuUs() - betweenStart);
     }
 }
