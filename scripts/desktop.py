@@ -123,11 +123,21 @@ def true_within(probe, duration=1.0):
     return bool(probe())
 
 
+def completed_command(env, *args):
+    """A command run to its end, with its output and status."""
+    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=60)
+
+
+def command_failure(result):
+    """The error that a failed command raises."""
+    return RuntimeError(f"{' '.join(result.args)} failed: {result.stderr.strip()}")
+
+
 def run_command(env, *args, check=True):
     """A command's standard output; with check, a failure raises."""
-    result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=60)
+    result = completed_command(env, *args)
     if check and result.returncode != 0:
-        raise RuntimeError(f"{' '.join(args)} failed: {result.stderr.strip()}")
+        raise command_failure(result)
     return result.stdout
 
 
@@ -226,13 +236,12 @@ class Window:
         hidden window go: then xwininfo fails on the frame, not on the
         window, and is asked again."""
         for _ in range(10):
-            result = subprocess.run(("xwininfo", "-id", self.id), env=self.desktop.env, capture_output=True,
-                                    text=True, timeout=60)
+            result = completed_command(self.desktop.env, "xwininfo", "-id", self.id)
             if result.returncode == 0:
                 return result.stdout
             if "Can't get frame geometry" not in result.stderr:
                 break
-        raise RuntimeError(f"xwininfo -id {self.id} failed: {result.stderr.strip()}")
+        raise command_failure(result)
 
     def viewable(self):
         """Whether the window and everything it is inside are mapped."""
