@@ -51,20 +51,23 @@ def program(processes, scratch, desktop, program_path, program_env):
 def test_the_main_window_opens_inside_a_small_screen(session):
     main = session.main_window()
     x0, y0, width, height = work_area(session)
+    _, _, designed_width, designed_height = session.forms["TMAINFORM"].bounds("MainForm")
 
-    def inside():
+    # Moved, not shrunk: inside the free area at its designed outer size,
+    # within a pixel. Both at once, since where the window manager announces
+    # the frame only as it frames the window (kwin), the window is framed
+    # at its first fit for a moment, a title bar taller and already inside,
+    # until the program fits it to the frame.
+    def placed():
         x, y, w, h = main.frame()
-        return x >= x0 and y >= y0 and x + w <= x0 + width and y + h <= y0 + height
+        inside = x >= x0 and y >= y0 and x + w <= x0 + width and y + h <= y0 + height
+        return inside and abs(w - designed_width) <= 1 and abs(h - designed_height) <= 1
     try:
-        wait_for("the main window inside the screen's free area", inside)
+        wait_for("the main window inside the screen's free area at its designed size", placed)
     except TimeoutError:
         raise AssertionError(f"the main window's outer rectangle {main.frame()} is not inside the free area "
-                             f"{(x0, y0, width, height)}") from None
-    # Moved, not shrunk: its designed outer size, within a pixel.
-    _, _, designed_width, designed_height = session.forms["TMAINFORM"].bounds("MainForm")
-    _, _, w, h = main.frame()
-    assert abs(w - designed_width) <= 1 and abs(h - designed_height) <= 1, \
-        f"the main window is {w}x{h}, not {designed_width}x{designed_height}"
+                             f"{(x0, y0, width, height)} at its designed size "
+                             f"{designed_width}x{designed_height}") from None
     # Start is where a user finds it, and a run goes as anywhere else.
     session.click_start(main)
     session.cancel_and_close(session.dialog(), main, RUN_AT_MOST)
