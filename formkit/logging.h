@@ -3,8 +3,9 @@
 
 #include <QLoggingCategory>
 
-// The layer's diagnostics: users filter them with QT_LOGGING_RULES
-// ("formkit.warning=false"), tests expect them with QTest::ignoreMessage.
+// The layer's diagnostics, in a category of their own: users filter them
+// with QT_LOGGING_RULES ("formkit.critical=false"), and a test in the same
+// process can expect one with QTest::ignoreMessage.
 Q_DECLARE_LOGGING_CATEGORY(lcFormKit)
 
 #endif

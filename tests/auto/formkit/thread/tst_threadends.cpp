@@ -30,26 +30,33 @@ void tst_ThreadEnds::deletingAThreadWhoseBodyRunsIsAFatalError()
 void tst_ThreadEnds::theEndOfTheApplicationStopsItsWorkersBeforeItFreesTheirForms_data()
 {
     QTest::addColumn<QString>("worker");
+    QTest::addColumn<QString>("loggingRules");
     QTest::addColumn<QString>("output");
     QTest::addColumn<bool>("reported");
     QTest::newRow("a worker that watches Terminated is stopped and waited for")
-        << "polls"
-        << "worker: told to stop\napplication: gone\n"
+        << "polls" << QString() << "worker: told to stop\napplication: gone\n"
         << false;
     QTest::newRow("one that does not stop is reported, and its form left to it")
-        << "ignores"
-        << "application: gone\nworker: form 'Busy' still there\n"
+        << "ignores" << QString() << "application: gone\nworker: form 'Busy' still there\n"
         << true;
+    QTest::newRow("the report is the layer's diagnostic, which a user can turn off")
+        << "ignores"
+        << "formkit.critical=false"
+        << "application: gone\nworker: form 'Busy' still there\n"
+        << false;
 }
 
 void tst_ThreadEnds::theEndOfTheApplicationStopsItsWorkersBeforeItFreesTheirForms()
 {
     QFETCH(QString, worker);
+    QFETCH(QString, loggingRules);
     QFETCH(QString, output);
     QFETCH(bool, reported);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!loggingRules.isEmpty())
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
     program.setProcessEnvironment(environment);
     program.start(QString::fromUtf8(END_WITH_WORKER), {worker});
     QVERIFY(program.waitForFinished(20000));
