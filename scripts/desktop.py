@@ -155,10 +155,15 @@ def share_with_bus_services(env, *names):
 
 def windows_titled(env, title):
     """The ids of the mapped windows with exactly this title, on the display
-    of env."""
-    found = run_command(env, "xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$",
-                        check=False)
-    return found.split()
+    of env. xdotool walks the whole window tree, and a window destroyed
+    during the walk (a frame the window manager takes down as a window
+    hides) ends it with an X error and no ids, as if none matched: then the
+    tree is walked again."""
+    for _ in range(10):
+        result = completed_command(env, "xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$")
+        if "X Error of failed request" not in result.stderr:
+            return result.stdout.split()
+    raise command_failure(result)
 
 
 def session_environment(scratch, without):
