@@ -133,6 +133,17 @@ def command_failure(result):
     return RuntimeError(f"{' '.join(result.args)} failed: {result.stderr.strip()}")
 
 
+def command_asked_again(env, args, changed_under_it):
+    """A command that reads the window tree, run again while its error
+    output says that the tree changed under it (changed_under_it): windows
+    come and go on a desktop between any two of its requests."""
+    for _ in range(10):
+        result = completed_command(env, *args)
+        if changed_under_it not in result.stderr:
+            break
+    return result
+
+
 def run_command(env, *args, check=True):
     """A command's standard output; with check, a failure raises."""
     result = completed_command(env, *args)
@@ -159,11 +170,11 @@ def windows_titled(env, title):
     during the walk (a frame the window manager takes down as a window
     hides) ends it with an X error and no ids, as if none matched: then the
     tree is walked again."""
-    for _ in range(10):
-        result = completed_command(env, "xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$")
-        if "X Error of failed request" not in result.stderr:
-            return result.stdout.split()
-    raise command_failure(result)
+    result = command_asked_again(env, ("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"),
+                                 "X Error of failed request")
+    if "X Error of failed request" in result.stderr:
+        raise command_failure(result)
+    return result.stdout.split()
 
 
 def session_environment(scratch, without):
@@ -240,13 +251,10 @@ class Window:
         manager may destroy that frame in between, as it does when it lets a
         hidden window go: then xwininfo fails on the frame, not on the
         window, and is asked again."""
-        for _ in range(10):
-            result = completed_command(self.desktop.env, "xwininfo", "-id", self.id)
-            if result.returncode == 0:
-                return result.stdout
-            if "Can't get frame geometry" not in result.stderr:
-                break
-        raise command_failure(result)
+        result = command_asked_again(self.desktop.env, ("xwininfo", "-id", self.id), "Can't get frame geometry")
+        if result.returncode != 0:
+            raise command_failure(result)
+        return result.stdout
 
     def viewable(self):
         """Whether the window and everything it is inside are mapped."""
