@@ -136,12 +136,13 @@ def command_failure(result):
 def command_asked_again(env, args, changed_under_it):
     """A command that reads the window tree, run again while its error
     output says that the tree changed under it (changed_under_it): windows
-    come and go on a desktop between any two of its requests."""
+    come and go on a desktop between any two of its requests. Still changing
+    after ten tries is a failure."""
     for _ in range(10):
         result = completed_command(env, *args)
         if changed_under_it not in result.stderr:
-            break
-    return result
+            return result
+    raise command_failure(result)
 
 
 def run_command(env, *args, check=True):
@@ -172,8 +173,6 @@ def windows_titled(env, title):
     tree is walked again."""
     result = command_asked_again(env, ("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"),
                                  "X Error of failed request")
-    if "X Error of failed request" in result.stderr:
-        raise command_failure(result)
     return result.stdout.split()
 
 
