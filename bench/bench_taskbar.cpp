@@ -8,6 +8,11 @@
 // counts what Qt's D-Bus thread and the bus daemon take from a busy machine
 // meanwhile.
 //
+// The steps come the worker's pause apart, as in a run: a signal sent sets
+// Qt's D-Bus thread, the bus daemon and a dock going, and the scheduler
+// remembers that for some tens of milliseconds, so steps sent faster than
+// the program ever sends them would pay for a rate it never reaches.
+//
 // The bus is a private one that the benchmark starts, so the figures do not
 // depend on the desktop it runs on: with nobody listening, and with a
 // listener that has asked for the signal, as a dock does.
@@ -24,6 +29,7 @@
 #include "support/report.h"
 
 #include "MainUnit.h"
+#include "WaitThread.h"
 #include "WaitUnit.h"
 
 #include "formkit/application.h"
@@ -115,12 +121,15 @@ enum class Round { NoBus, NobodyListening, NoBusAgain, DockListening, Count };
 
 constexpr double NotMeasurablyMore = 1.05;
 
+constexpr std::chrono::milliseconds StepInterval{TWaitThread::StepInterval};
+
 // A run's twenty steps as the worker's update does them, timed on the GUI thread.
 void timeRound(StepTimes &times)
 {
     WaitForm->ProgressBar1->Position = 0;
-    // Whatever joining or leaving the bus set going has settled by now.
-    GuiWait::For(50ms);
+    // The first step, too, comes a pause after whatever came before it:
+    // joining or leaving the bus, or the last round's last step.
+    GuiWait::For(StepInterval);
     for (int step = 0; step < 20; ++step) {
         const auto start = BenchClock::now();
         WaitForm->Label1->Caption = QStringLiteral("(%1%)").arg((step + 1) * 5);
@@ -133,9 +142,9 @@ void timeRound(StepTimes &times)
         times.Update.Add(Milliseconds(BenchClock::now() - start) * 1000);
         times.StepIt.Add(Milliseconds(stepEnd - stepStart) * 1000);
         times.StepItCpu.Add(cpuEnd - cpuStart);
-        // Between steps the event loop runs, as it does between the worker's calls.
+        // Between steps the event loop runs, as it does while the worker pauses.
         const double betweenStart = threadCpuUs();
-        GuiWait::For(1ms);
+        GuiWait::For(StepInterval);
         times.BetweenCpu.Add(threadCpuUs() - betweenStart);
     }
 }
@@ -221,7 +230,7 @@ void benchmark(BenchOptions options)
     WaitForm->ProgressBar1->Max = 20;
     WaitForm->ProgressBar1->Step = 1;
     std::vector<StepTimes> rounds(static_cast<std::size_t>(Round::Count));
-    for (int turn = 0; turn < options.Count(45, 1); ++turn) {
+    for (int turn = 0; turn < options.Count(20, 1); ++turn) {
         for (std::size_t round = 0; round < rounds.size(); ++round) {
             switch (static_cast<Round>(round)) {
             case Round::NoBus:
