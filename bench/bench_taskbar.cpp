@@ -9,9 +9,9 @@
 // meanwhile.
 //
 // The steps come the worker's pause apart, as in a run: a signal sent sets
-// Qt's D-Bus thread, the bus daemon and a dock going, and the scheduler
-// remembers that for some tens of milliseconds, so steps sent faster than
-// the program ever sends them would pay for a rate it never reaches.
+// Qt's D-Bus thread, the bus daemon and a dock going, and the steps of the
+// next hundred milliseconds or so are slower for it, so steps sent faster
+// than the program ever sends them would pay for a rate it never reaches.
 //
 // The bus is a private one that the benchmark starts, so the figures do not
 // depend on the desktop it runs on: with nobody listening, and with a
