@@ -12,9 +12,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QThreadPool>
 
+#include <dirent.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -40,6 +47,50 @@ constexpr std::chrono::seconds ThreadShutdownTimeout{2};
 // From SIGTERM or SIGINT to the end of the teardown: a program told to end
 // ends within a second, in order when it can.
 constexpr std::chrono::milliseconds SignalEndingDeadline{800};
+
+// The descriptors that the program opens and keeps on X11: the connection
+// to the X server, an event descriptor for each of the threads with an event
+// loop (the GUI thread, Qt's X11 reader, its D-Bus thread, the pool's), and
+// the one that carries an ending signal into the loop. Fonts and plugins
+// are read through one more, opened and closed before the pool's thread
+// starts. GLib ends the process where a thread cannot have its descriptor,
+// so below this the program does not start at all.
+constexpr int DescriptorsNeeded = 6;
+
+// The descriptor numbers below the process's limit that no open file takes:
+// those that the next files opened get.
+int FreeDescriptors()
+{
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return DescriptorsNeeded;
+    const auto below = static_cast<long long>(limit.rlim_cur);
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return errno == EMFILE ? 0 : DescriptorsNeeded; // no /proc: nothing to tell
+    long long taken = 0;
+    while (const dirent *entry = ::readdir(folder)) {
+        char *end = nullptr;
+        const long long number = std::strtoll(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && number < below)
+            ++taken;
+    }
+    ::closedir(folder);
+    // The folder's own descriptor is closed again.
+    return static_cast<int>(std::min<long long>(below - taken + 1, DescriptorsNeeded));
+}
+
+// Ends the program with one line where it could not even start: GLib would
+// end it with a trap as its first thread with an event loop starts.
+void RequireDescriptors(const QString &programName)
+{
+    const int free = FreeDescriptors();
+    if (free >= DescriptorsNeeded)
+        return;
+    std::fprintf(stderr, "%s: too few file descriptors: %d can be opened, the program needs %d (see ulimit -n)\n",
+                 programName.toLocal8Bit().constData(), free, DescriptorsNeeded);
+    std::exit(1); // NOLINT(concurrency-mt-unsafe): no other thread exists yet
+}
 
 bool isOutOfMemory(const std::exception_ptr &error)
 {
@@ -177,6 +228,7 @@ void TApplication::Initialize()
     if (m_app)
         return;
     AnswerCommandLine(m_argc, m_argv);
+    RequireDescriptors(m_argc > 0 ? QFileInfo(QString::fromLocal8Bit(m_argv[0])).fileName() : QString());
     // Before Qt's first thread: the environment is changed here or not at all.
     m_platform->PrepareEnvironment();
     // Before Qt makes any window, so that each carries the name that matches
@@ -184,6 +236,12 @@ void TApplication::Initialize()
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ProjectInfo::ApplicationId));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProjectInfo::Version));
     m_app = MakeQApplication(m_argc, m_argv);
+    // Qt splits the work on larger images over its pool, which starts a
+    // thread for each processor, each with an event descriptor and a
+    // memory arena of its own, for a few images of a dialog's size: one
+    // thread does that work as well here, and leaves the descriptors and the
+    // address space to the rest of the program.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // The main form's close ends the program, not the last window's.
     m_app->setQuitOnLastWindowClosed(false);
     m_title = QCoreApplication::applicationName();

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <system_error>
 
 namespace {
@@ -45,6 +47,8 @@ private slots:
     void aFailedAllocationInsideQtEndsTheProgram();
     void withoutADisplayTheProgramSaysSoAndEnds_data();
     void withoutADisplayTheProgramSaysSoAndEnds();
+    void tooFewFileDescriptorsEndStartUpWithOneLine_data();
+    void tooFewFileDescriptorsEndStartUpWithOneLine();
 };
 
 void tst_StartupFaults::aBrokenFormResourceStopsStartUpInTheErrorBox_data()
@@ -167,5 +171,35 @@ void tst_StartupFaults::withoutADisplayTheProgramSaysSoAndEnds()
     QVERIFY(process.readAllStandardOutput().isEmpty());
 }
 
+
+void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine_data()
+{
+    QTest::addColumn<int>("free");
+
+    // Beside standard input, output and error; GLib would end the program
+    // with a trap at the first thread whose event loop finds none.
+    QTest::newRow("two free") << 2;
+    QTest::newRow("three free") << 3;
+    QTest::newRow("one fewer than needed") << 5;
+}
+
+void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine()
+{
+    QFETCH(int, free);
+
+    QProcess process;
+    process.setChildProcessModifier([free] {
+        const rlimit limit = {static_cast<rlim_t>(3 + free), static_cast<rlim_t>(3 + free)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    process.start(QStringLiteral(WAITFORM_PROGRAM), {});
+    QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the program went on");
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QStringList errors = linesOf(process.readAllStandardError());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(u"waitform: too few file descriptors"), qPrintable(errors.first()));
+}
 QTEST_GUILESS_MAIN(tst_StartupFaults)
 #include "tst_startupfaults.moc"
