@@ -17,14 +17,16 @@
 #include <QMessageBox>
 #include <QThreadPool>
 
-#include <dirent.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <string>
+#include <system_error>
 #include <vector>
 
 TApplication *Application = nullptr;
@@ -65,17 +67,18 @@ int FreeDescriptors()
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return DescriptorsNeeded;
     const auto below = static_cast<long long>(limit.rlim_cur);
-    DIR *folder = ::opendir("/proc/self/fd");
-    if (!folder)
-        return errno == EMFILE ? 0 : DescriptorsNeeded; // no /proc: nothing to tell
+    std::error_code error;
+    std::filesystem::directory_iterator folder("/proc/self/fd", error);
+    if (error)
+        return error == std::errc::too_many_files_open ? 0 : DescriptorsNeeded; // no /proc: nothing to tell
     long long taken = 0;
-    while (const dirent *entry = ::readdir(folder)) {
-        char *end = nullptr;
-        const long long number = std::strtoll(entry->d_name, &end, 10);
-        if (end != entry->d_name && *end == '\0' && number < below)
+    for (const auto &entry : folder) {
+        const std::string name = entry.path().filename().string();
+        long long number = 0;
+        const auto [end, failure] = std::from_chars(name.data(), name.data() + name.size(), number);
+        if (failure == std::errc() && end == name.data() + name.size() && number < below)
             ++taken;
     }
-    ::closedir(folder);
     // The folder's own descriptor is closed again.
     return static_cast<int>(std::min<long long>(below - taken + 1, DescriptorsNeeded));
 }

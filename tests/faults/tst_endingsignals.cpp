@@ -18,10 +18,10 @@ constexpr int ExitLimitMs = 1000;
 constexpr int StartUpTimeoutMs = 60000;
 
 enum class Ending {
-    InOrder,       // status 0, nothing said
-    AtDeadline,    // killed by the signal, after the line that says so
-    ByDefault,     // killed by the signal at once, nothing said
-    NotAtAll,      // the signal was ignored
+    InOrder, // status 0, nothing said
+    AtDeadline, // killed by the signal, after the line that says so
+    ByDefault, // killed by the signal at once, nothing said
+    NotAtAll, // the signal was ignored
 };
 
 } // namespace

@@ -171,7 +171,6 @@ void tst_StartupFaults::withoutADisplayTheProgramSaysSoAndEnds()
     QVERIFY(process.readAllStandardOutput().isEmpty());
 }
 
-
 void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine_data()
 {
     QTest::addColumn<int>("free");
