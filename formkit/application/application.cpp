@@ -1,6 +1,7 @@
 #include "formkit/application/application.h"
 #include "formkit/application/commandline.h"
 #include "formkit/application/endingsignals.h"
+#include "formkit/application/memoryreserve.h"
 #include "formkit/application/platformintegration.h"
 #include "formkit/application/qtapplication.h"
 #include "formkit/core/exceptionsink.h"
@@ -94,6 +95,12 @@ void RequireDescriptors(const QString &programName)
                  programName.toLocal8Bit().constData(), free, DescriptorsNeeded);
     std::exit(1); // NOLINT(concurrency-mt-unsafe): no other thread exists yet
 }
+
+// Room for Qt to build and show the error box beyond what the program
+// already holds: its icon from the theme, its window and the buffer it is
+// drawn into. The box takes about 4 MB on X11 with the default theme; a
+// larger theme or screen takes more.
+constexpr std::size_t ErrorBoxReserve = std::size_t{16} << 20;
 
 bool isOutOfMemory(const std::exception_ptr &error)
 {
@@ -238,6 +245,7 @@ void TApplication::Initialize()
     // it to the program's desktop entry (Wayland's app ID, the task bar's).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ProjectInfo::ApplicationId));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProjectInfo::Version));
+    m_errorBoxReserve = std::make_unique<TMemoryReserve>(ErrorBoxReserve);
     m_app = MakeQApplication(m_argc, m_argv);
     // Qt splits the work on larger images over its pool, which starts a
     // thread for each processor, each with an event descriptor and a
@@ -286,8 +294,10 @@ void TApplication::ShowException(const Exception &E)
         return;
     }
     try {
+        m_errorBoxReserve->Release();
         QMessageBox box(QMessageBox::Critical, m_title, E.Message, QMessageBox::Ok, ErrorBoxParent());
         box.exec();
+        m_errorBoxReserve->Take();
     } catch (...) {
         // The failure is said where it still can be, and the program does
         // not go on: whatever failed inside Qt's code has left Qt broken.

@@ -47,6 +47,7 @@ private slots:
     void aFailedAllocationInsideQtEndsTheProgram();
     void withoutADisplayTheProgramSaysSoAndEnds_data();
     void withoutADisplayTheProgramSaysSoAndEnds();
+    void theErrorBoxIsShownWhereTheAddressSpaceRanOut();
     void tooFewFileDescriptorsEndStartUpWithOneLine_data();
     void tooFewFileDescriptorsEndStartUpWithOneLine();
 };
@@ -169,6 +170,36 @@ void tst_StartupFaults::withoutADisplayTheProgramSaysSoAndEnds()
     QVERIFY2(lines.first().contains(u"scripts/run"), qPrintable(lines.first()));
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(process.readAllStandardOutput().isEmpty());
+}
+
+// Start finds no room for its thread's stack, as under ulimit -v, and the
+// box that says so needs room of its own: Qt would crash building it in
+// what is left. On Qt's X11 platform (see CMakeLists.txt), whose box needs
+// more than the offscreen one.
+void tst_StartupFaults::theErrorBoxIsShownWhereTheAddressSpaceRanOut()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's own allocator needs the address space that the test takes away");
+#endif
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), QStringLiteral("address space"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    QVERIFY(process.waitForStarted());
+
+    QByteArray shown;
+    while (!shown.contains("error box:") && process.waitForReadyRead(ProgramTimeoutMs))
+        shown += process.readAllStandardOutput();
+    const QByteArray errors = process.readAllStandardError();
+    QVERIFY2(shown.contains("error box: critical waitform_failing_allocation: A thread cannot be created"),
+             (shown + errors).constData());
+    QCOMPARE(process.state(), QProcess::Running);
+    // Answered, the box leaves the program as it was before Start.
+    process.terminate();
+    QVERIFY(process.waitForFinished(ProgramTimeoutMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
 }
 
 void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine_data()
