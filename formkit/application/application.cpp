@@ -1,5 +1,6 @@
 #include "formkit/application/application.h"
 #include "formkit/application/commandline.h"
+#include "formkit/application/descriptors.h"
 #include "formkit/application/endingsignals.h"
 #include "formkit/application/memoryreserve.h"
 #include "formkit/application/platformintegration.h"
@@ -18,16 +19,10 @@
 #include <QMessageBox>
 #include <QThreadPool>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
-#include <string>
-#include <system_error>
 #include <vector>
 
 TApplication *Application = nullptr;
@@ -51,48 +46,15 @@ constexpr std::chrono::seconds ThreadShutdownTimeout{2};
 // ends within a second, in order when it can.
 constexpr std::chrono::milliseconds SignalEndingDeadline{800};
 
-// The descriptors that the program opens and keeps on X11: the connection
-// to the X server, an event descriptor for each of the threads with an event
-// loop (the GUI thread, Qt's X11 reader, its D-Bus thread, the pool's), and
-// the one that carries an ending signal into the loop. Fonts and plugins
-// are read through one more, opened and closed before the pool's thread
-// starts. GLib ends the process where a thread cannot have its descriptor,
-// so below this the program does not start at all.
-constexpr int DescriptorsNeeded = 6;
-
-// The descriptor numbers below the process's limit that no open file takes:
-// those that the next files opened get.
-int FreeDescriptors()
-{
-    rlimit limit = {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return DescriptorsNeeded;
-    const auto below = static_cast<long long>(limit.rlim_cur);
-    std::error_code error;
-    std::filesystem::directory_iterator folder("/proc/self/fd", error);
-    if (error)
-        return error == std::errc::too_many_files_open ? 0 : DescriptorsNeeded; // no /proc: nothing to tell
-    long long taken = 0;
-    for (const auto &entry : folder) {
-        const std::string name = entry.path().filename().string();
-        long long number = 0;
-        const auto [end, failure] = std::from_chars(name.data(), name.data() + name.size(), number);
-        if (failure == std::errc() && end == name.data() + name.size() && number < below)
-            ++taken;
-    }
-    // The folder's own descriptor is closed again.
-    return static_cast<int>(std::min<long long>(below - taken + 1, DescriptorsNeeded));
-}
-
 // Ends the program with one line where it could not even start: GLib would
 // end it with a trap as its first thread with an event loop starts.
 void RequireDescriptors(const QString &programName)
 {
-    const int free = FreeDescriptors();
-    if (free >= DescriptorsNeeded)
+    const int free = Descriptors::Free();
+    if (free >= Descriptors::Needed)
         return;
     std::fprintf(stderr, "%s: too few file descriptors: %d can be opened, the program needs %d (see ulimit -n)\n",
-                 programName.toLocal8Bit().constData(), free, DescriptorsNeeded);
+                 programName.toLocal8Bit().constData(), free, Descriptors::Needed);
     std::exit(1); // NOLINT(concurrency-mt-unsafe): no other thread exists yet
 }
 

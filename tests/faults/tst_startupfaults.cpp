@@ -48,6 +48,7 @@ private slots:
     void withoutADisplayTheProgramSaysSoAndEnds_data();
     void withoutADisplayTheProgramSaysSoAndEnds();
     void theErrorBoxIsShownWhereTheAddressSpaceRanOut();
+    void tooFewFileDescriptorsForTheSessionBusLeaveItOut();
     void tooFewFileDescriptorsEndStartUpWithOneLine_data();
     void tooFewFileDescriptorsEndStartUpWithOneLine();
 };
@@ -196,6 +197,45 @@ void tst_StartupFaults::theErrorBoxIsShownWhereTheAddressSpaceRanOut()
              (shown + errors).constData());
     QCOMPARE(process.state(), QProcess::Running);
     // Answered, the box leaves the program as it was before Start.
+    process.terminate();
+    QVERIFY(process.waitForFinished(ProgramTimeoutMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+// Enough for the program, not for its buses besides: it runs as where the
+// session has no bus, after one line that says why.
+void tst_StartupFaults::tooFewFileDescriptorsForTheSessionBusLeaveItOut()
+{
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A bus that the session names; the program must not reach for it.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=%1/bus").arg(runtime.path()));
+    process.setChildProcessModifier([] {
+        // Beside standard input, output and error, what the program needs
+        // with one to spare, one short of the buses' two.
+        const rlimit limit = {3 + 7, 3 + 7};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    environment.remove(QStringLiteral("WAITFORM_FAILING_ALLOCATION"));
+    process.setProcessEnvironment(environment);
+    // The program as shipped, which says when its main window is shown; what
+    // it says before that, on either channel, is read in order.
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    QVERIFY(process.waitForStarted());
+    QByteArray said;
+    while (!said.contains("shown: MainForm") && process.waitForReadyRead(ProgramTimeoutMs))
+        said += process.readAll();
+    QVERIFY2(said.contains("shown: MainForm"), said.constData());
+    const QStringList errors = linesOf(said);
+    QCOMPARE(errors.filter(u"file descriptors").size(), 1);
+    QVERIFY2(errors.filter(u"file descriptors").first().contains(u"goes on without it"),
+             qPrintable(errors.join(u'\n')));
+    QCOMPARE(process.state(), QProcess::Running);
     process.terminate();
     QVERIFY(process.waitForFinished(ProgramTimeoutMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
