@@ -231,10 +231,9 @@ void tst_StartupFaults::tooFewFileDescriptorsForTheSessionBusLeaveItOut()
     while (!said.contains("shown: MainForm") && process.waitForReadyRead(ProgramTimeoutMs))
         said += process.readAll();
     QVERIFY2(said.contains("shown: MainForm"), said.constData());
-    const QStringList errors = linesOf(said);
-    QCOMPARE(errors.filter(u"file descriptors").size(), 1);
-    QVERIFY2(errors.filter(u"file descriptors").first().contains(u"goes on without it"),
-             qPrintable(errors.join(u'\n')));
+    const QStringList lines = linesOf(said).filter(u"file descriptors");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.constFirst().contains(u"goes on without it"), qPrintable(lines.constFirst()));
     QCOMPARE(process.state(), QProcess::Running);
     process.terminate();
     QVERIFY(process.waitForFinished(ProgramTimeoutMs));
