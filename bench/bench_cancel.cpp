@@ -23,7 +23,7 @@
 
 #include "WaitUnit.h"
 
-#include "formkit/application.h"
+#include "formkit/application/application.h"
 
 #include <QProgressBar>
 

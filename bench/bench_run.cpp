@@ -26,7 +26,7 @@
 #include "MainUnit.h"
 #include "WaitThread.h"
 
-#include "formkit/application.h"
+#include "formkit/application/application.h"
 
 #include <QApplication>
 #include <QProgressBar>

@@ -10,7 +10,7 @@
 #include "support/options.h"
 #include "support/report.h"
 
-#include "formkit/application.h"
+#include "formkit/application/application.h"
 
 #include <QObject>
 

@@ -32,8 +32,9 @@
 #include "WaitThread.h"
 #include "WaitUnit.h"
 
-#include "formkit/application.h"
-#include "formkit/taskbarprogress.h"
+#include "formkit/application/application.h"
+#include "formkit/application/platformintegration.h"
+#include "formkit/platform/taskbarprogress.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -42,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,9 +154,8 @@ void timeRound(StepTimes &times)
 // Times the view's opening as the application does it at start, where there
 // is no bus and where there is one; on a bus, also its whole life with
 // nothing to show: the bus joined and left.
-void timeOpening(BenchOptions options, const PrivateBus &bus)
+void timeOpening(BenchOptions options, const PrivateBus &bus, TTaskBarProgress &taskBar)
 {
-    TTaskBarProgress &taskBar = Application->TaskBarProgress();
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     taskBar.Close();
     Samples lookUpUs;
@@ -214,9 +215,11 @@ void printStepRows(const char *name, const Samples StepTimes::*times, const std:
 
 void benchmark(BenchOptions options)
 {
-    TTaskBarProgress &taskBar = Application->TaskBarProgress();
+    // The one view, as the desktop's integration opens it for the program;
+    // the application itself runs with none.
+    TTaskBarProgress taskBar;
     const PrivateBus bus;
-    timeOpening(options, bus);
+    timeOpening(options, bus, taskBar);
 
     // In the rounds without a bus the view is closed and detached, which
     // leaves the bar's report with no view to tell: what a program that
@@ -269,5 +272,5 @@ void benchmark(BenchOptions options)
 
 int main(int argc, char *argv[])
 {
-    return RunInApplication("bench_taskbar", argc, argv, benchmark);
+    return RunInApplication("bench_taskbar", argc, argv, benchmark, std::make_unique<TPlatformIntegration>());
 }

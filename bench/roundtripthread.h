@@ -3,7 +3,7 @@
 
 #include "support/samples.h"
 
-#include "formkit/thread.h"
+#include "formkit/threads/thread.h"
 
 #include <chrono>
 #include <functional>

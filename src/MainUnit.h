@@ -1,9 +1,9 @@
 #ifndef MAINUNIT_H
 #define MAINUNIT_H
 
-#include "formkit/button.h"
-#include "formkit/form.h"
-#include "formkit/published.h"
+#include "formkit/controls/button.h"
+#include "formkit/forms/form.h"
+#include "formkit/resources/published.h"
 
 class TWaitThread;
 

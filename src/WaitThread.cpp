@@ -2,7 +2,7 @@
 #include "MainUnit.h"
 #include "WaitUnit.h"
 
-#include "formkit/clock.h"
+#include "formkit/threads/clock.h"
 
 #include <chrono>
 

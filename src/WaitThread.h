@@ -1,7 +1,7 @@
 #ifndef WAITTHREAD_H
 #define WAITTHREAD_H
 
-#include "formkit/thread.h"
+#include "formkit/threads/thread.h"
 
 #include <cstdint>
 

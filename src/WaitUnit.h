@@ -1,11 +1,11 @@
 #ifndef WAITUNIT_H
 #define WAITUNIT_H
 
-#include "formkit/button.h"
-#include "formkit/form.h"
-#include "formkit/label.h"
-#include "formkit/progressbar.h"
-#include "formkit/published.h"
+#include "formkit/controls/button.h"
+#include "formkit/controls/label.h"
+#include "formkit/controls/progressbar.h"
+#include "formkit/forms/form.h"
+#include "formkit/resources/published.h"
 
 // The progress dialog of a run: "Searching ...", the percentage, the bar and
 // Cancel. The worker drives it; Cancel only hides it.

@@ -1,14 +1,16 @@
 #include "MainUnit.h"
 #include "WaitUnit.h"
 
-#include "formkit/application.h"
+#include "formkit/application/application.h"
+#include "formkit/platform/desktopintegration.h"
 
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
+    TApplication application(argc, argv, std::make_unique<TDesktopIntegration>());
     try {
         Application->Initialize();
         Application->CreateForm(&MainForm);

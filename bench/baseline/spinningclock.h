@@ -1,7 +1,7 @@
 #ifndef SPINNINGCLOCK_H
 #define SPINNINGCLOCK_H
 
-#include "formkit/clock.h"
+#include "formkit/threads/clock.h"
 
 // The program's worker with its pacing wait written as a bare poll: while
 // one lives it is the layer's clock, and a pause reads the millisecond

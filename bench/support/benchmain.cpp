@@ -1,17 +1,21 @@
 #include "benchmain.h"
 
-#include "formkit/application.h"
+#include "formkit/application/application.h"
+#include "formkit/application/platformintegration.h"
+#include "formkit/platform/desktopintegration.h"
 
 #include <cstdio>
 #include <exception>
 
-int RunInApplication(const char *name, int argc, char *argv[], const std::function<void(BenchOptions)> &benchmark)
+int RunInApplication(const char *name, int argc, char *argv[], const std::function<void(BenchOptions)> &benchmark,
+                     std::unique_ptr<TPlatformIntegration> platform)
 {
     const BenchOptions options = BenchOptions::Parse(argc, argv);
     // The options are the benchmark's own, which the application object
     // would refuse as the program's: it gets the name alone.
     int applicationArgc = 1;
-    TApplication application(applicationArgc, argv);
+    TApplication application(applicationArgc, argv,
+                             platform ? std::move(platform) : std::make_unique<TDesktopIntegration>());
     try {
         Application->Initialize();
         benchmark(options);

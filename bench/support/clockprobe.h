@@ -3,7 +3,7 @@
 
 #include "support/benchclock.h"
 
-#include "formkit/clock.h"
+#include "formkit/threads/clock.h"
 
 #include <cstdint>
 #include <mutex>

@@ -6,8 +6,8 @@
 #include "MainUnit.h"
 #include "WaitUnit.h"
 
-#include "formkit/application.h"
-#include "formkit/thread.h"
+#include "formkit/application/application.h"
+#include "formkit/threads/thread.h"
 
 #include <QProgressBar>
 

@@ -7,7 +7,7 @@
 //   stuck-teardown the loop answers, but the end after it does not come.
 // It prints "ready" once the state is reached.
 
-#include "formkit/application.h"
+#include "formkit/application/application.h"
 
 #include <QApplication>
 #include <QTimer>

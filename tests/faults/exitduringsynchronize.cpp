@@ -3,8 +3,8 @@
 // X11 plugin ends a program whose display has gone. The process must end,
 // with exit()'s status, even though a thread still waits.
 
-#include "formkit/application.h"
-#include "formkit/thread.h"
+#include "formkit/application/application.h"
+#include "formkit/threads/thread.h"
 
 #include <QCoreApplication>
 

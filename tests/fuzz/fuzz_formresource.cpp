@@ -4,8 +4,8 @@
 // the corpus driver report as a crash: another exception, a message without
 // its place, a crash, a hang or a leak.
 
-#include "formkit/exception.h"
-#include "formkit/formresource.h"
+#include "formkit/core/exception.h"
+#include "formkit/resources/formresource.h"
 
 #include <QRegularExpression>
 #include <QString>

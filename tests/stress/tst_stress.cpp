@@ -14,7 +14,7 @@
 #include "testclock.h"
 #include "testmain.h"
 
-#include "formkit/thread.h"
+#include "formkit/threads/thread.h"
 
 #include <QEvent>
 #include <QEventLoop>

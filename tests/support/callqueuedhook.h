@@ -1,7 +1,7 @@
 #ifndef CALLQUEUEDHOOK_H
 #define CALLQUEUEDHOOK_H
 
-#include "formkit/synchronizedcallobserver.h"
+#include "formkit/threads/synchronizedcallobserver.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "failingsynchronizedcall.h"
 
-#include "formkit/exception.h"
+#include "formkit/core/exception.h"
 
 void TFailingSynchronizedCall::CallStarting()
 {

@@ -1,7 +1,7 @@
 #ifndef FAILINGSYNCHRONIZEDCALL_H
 #define FAILINGSYNCHRONIZEDCALL_H
 
-#include "formkit/synchronizedcallobserver.h"
+#include "formkit/threads/synchronizedcallobserver.h"
 
 // While one lives, the n-th synchronized call from its making (1 is the
 // next) raises an Exception on the GUI thread in place of its method, as a

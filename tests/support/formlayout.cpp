@@ -10,8 +10,8 @@
 // properties. A resource that the reader rejects ends with its message and
 // status 1.
 
-#include "formkit/exception.h"
-#include "formkit/formresource.h"
+#include "formkit/core/exception.h"
+#include "formkit/resources/formresource.h"
 
 #include <QFile>
 #include <QFileInfo>

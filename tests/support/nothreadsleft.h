@@ -1,7 +1,7 @@
 #ifndef NOTHREADSLEFT_H
 #define NOTHREADSLEFT_H
 
-#include "formkit/threadstarter.h"
+#include "formkit/threads/threadstarter.h"
 
 #include <system_error>
 

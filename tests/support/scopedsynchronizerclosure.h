@@ -1,7 +1,7 @@
 #ifndef SCOPEDSYNCHRONIZERCLOSURE_H
 #define SCOPEDSYNCHRONIZERCLOSURE_H
 
-#include "formkit/synchronizer.h"
+#include "formkit/threads/synchronizer.h"
 
 #include <QCoreApplication>
 

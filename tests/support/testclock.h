@@ -1,7 +1,7 @@
 #ifndef TESTCLOCK_H
 #define TESTCLOCK_H
 
-#include "formkit/clock.h"
+#include "formkit/threads/clock.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #ifndef TESTMAIN_H
 #define TESTMAIN_H
 
-#include "formkit/application.h"
+#include "formkit/application/application.h"
 
 #include <QTest>
 

@@ -4,9 +4,9 @@
 #include "errorboxwatcher.h"
 #include "testmain.h"
 
-#include "formkit/button.h"
-#include "formkit/exceptionsink.h"
-#include "formkit/form.h"
+#include "formkit/controls/button.h"
+#include "formkit/core/exceptionsink.h"
+#include "formkit/forms/form.h"
 
 #include <QTest>
 #include <QTimer>

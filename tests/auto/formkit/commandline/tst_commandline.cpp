@@ -3,7 +3,7 @@
 // error with status 2, and Qt's own options let through to Qt. It is read
 // with no application object, as the program reads it before Qt starts.
 
-#include "formkit/commandline.h"
+#include "formkit/application/commandline.h"
 
 #include <QRegularExpression>
 #include <QTest>

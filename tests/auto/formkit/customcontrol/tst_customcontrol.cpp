@@ -5,11 +5,11 @@
 
 #include "testmain.h"
 
-#include "formkit/form.h"
-#include "formkit/formloader.h"
-#include "formkit/formresource.h"
-#include "formkit/published.h"
-#include "formkit/wincontrol.h"
+#include "formkit/controls/wincontrol.h"
+#include "formkit/forms/form.h"
+#include "formkit/forms/formloader.h"
+#include "formkit/resources/formresource.h"
+#include "formkit/resources/published.h"
 
 #include <QCheckBox>
 #include <QTest>

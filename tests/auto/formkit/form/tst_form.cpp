@@ -4,11 +4,11 @@
 
 #include "testmain.h"
 
-#include "formkit/button.h"
-#include "formkit/form.h"
-#include "formkit/formloader.h"
-#include "formkit/formresource.h"
-#include "formkit/published.h"
+#include "formkit/controls/button.h"
+#include "formkit/forms/form.h"
+#include "formkit/forms/formloader.h"
+#include "formkit/resources/formresource.h"
+#include "formkit/resources/published.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,12 +4,12 @@
 #include "errorboxwatcher.h"
 #include "testmain.h"
 
-#include "formkit/button.h"
-#include "formkit/form.h"
-#include "formkit/formloader.h"
-#include "formkit/formresource.h"
-#include "formkit/label.h"
-#include "formkit/progressbar.h"
+#include "formkit/controls/button.h"
+#include "formkit/controls/label.h"
+#include "formkit/controls/progressbar.h"
+#include "formkit/forms/form.h"
+#include "formkit/forms/formloader.h"
+#include "formkit/resources/formresource.h"
 
 #include <QFontInfo>
 #include <QLabel>

@@ -4,9 +4,9 @@
 
 #include "testmain.h"
 
-#include "formkit/progress.h"
-#include "formkit/progressbar.h"
-#include "formkit/progressview.h"
+#include "formkit/controls/progress.h"
+#include "formkit/controls/progressbar.h"
+#include "formkit/controls/progressview.h"
 
 #include <QProgressBar>
 #include <QTest>

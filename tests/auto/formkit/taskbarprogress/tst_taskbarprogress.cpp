@@ -4,10 +4,9 @@
 
 #include "testmain.h"
 
-#include "formkit/application.h"
-#include "formkit/progressbar.h"
-#include "formkit/sessionbus.h"
-#include "formkit/taskbarprogress.h"
+#include "formkit/controls/progressbar.h"
+#include "formkit/platform/sessionbus.h"
+#include "formkit/platform/taskbarprogress.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -47,11 +46,6 @@ struct BarWindow
     std::unique_ptr<TProgressBar> control = std::make_unique<TProgressBar>(nullptr);
     QProgressBar *bar = static_cast<QProgressBar *>(control->Widget());
 };
-
-TTaskBarProgress &taskBarView()
-{
-    return Application->TaskBarProgress();
-}
 
 qsizetype threadsOfTheProcess()
 {
@@ -116,6 +110,7 @@ class tst_TaskBarProgress : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -127,15 +122,26 @@ private slots:
     void withNoBusTheViewStaysClosedAndStartsNoThread();
 
 private:
+    TTaskBarProgress &taskBarView() { return *m_view; }
+
+    // The view, opened as the desktop's integration opens it for the program.
+    std::unique_ptr<TTaskBarProgress> m_view;
     std::unique_ptr<UpdateListener> m_listener;
 };
 
 void tst_TaskBarProgress::initTestCase()
 {
     QVERIFY2(SessionBus::Exists(), "the test runs on a session bus of its own");
+    m_view = std::make_unique<TTaskBarProgress>();
+    m_view->Open();
     QVERIFY(taskBarView().IsOpen());
     QCOMPARE(taskBarView().AppUri(),
              QStringLiteral("application://%1.desktop").arg(QGuiApplication::desktopFileName()));
+}
+
+void tst_TaskBarProgress::cleanupTestCase()
+{
+    m_view.reset();
 }
 
 void tst_TaskBarProgress::init()

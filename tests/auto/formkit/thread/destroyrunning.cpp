@@ -2,7 +2,7 @@
 // layer must stop the program with a message instead of joining a body
 // whose members are gone.
 
-#include "formkit/thread.h"
+#include "formkit/threads/thread.h"
 
 #include <atomic>
 #include <chrono>

@@ -4,9 +4,9 @@
 // the form after the application object is gone. Prints what the worker
 // saw, for tst_threadends to check.
 
-#include "formkit/application.h"
-#include "formkit/form.h"
-#include "formkit/thread.h"
+#include "formkit/application/application.h"
+#include "formkit/forms/form.h"
+#include "formkit/threads/thread.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -8,7 +8,7 @@
 #include "testclock.h"
 #include "testmain.h"
 
-#include "formkit/thread.h"
+#include "formkit/threads/thread.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "fakeframesource.h"
 
-#include "formkit/framewatcher.h"
+#include "formkit/forms/framewatcher.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #ifndef FAKEFRAMESOURCE_H
 #define FAKEFRAMESOURCE_H
 
-#include "formkit/framesource.h"
+#include "formkit/forms/framesource.h"
 
 #include <QList>
 #include <QPointer>

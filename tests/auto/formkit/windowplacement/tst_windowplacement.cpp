@@ -7,11 +7,11 @@
 #include "fakeframesource.h"
 #include "testmain.h"
 
-#include "formkit/form.h"
-#include "formkit/formloader.h"
-#include "formkit/formresource.h"
-#include "formkit/published.h"
-#include "formkit/windowplacement.h"
+#include "formkit/forms/form.h"
+#include "formkit/forms/formloader.h"
+#include "formkit/forms/windowplacement.h"
+#include "formkit/resources/formresource.h"
+#include "formkit/resources/published.h"
 
 #include <QGuiApplication>
 #include <QScreen>

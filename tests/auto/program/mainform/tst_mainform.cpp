@@ -10,7 +10,7 @@
 #include "progressrecorder.h"
 #include "testmain.h"
 
-#include "formkit/thread.h"
+#include "formkit/threads/thread.h"
 
 #include <QTest>
 #include <QTimer>

@@ -12,7 +12,7 @@
 #include "testclock.h"
 #include "testmain.h"
 
-#include "formkit/clock.h"
+#include "formkit/threads/clock.h"
 
 #include <QTest>
 

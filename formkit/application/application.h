@@ -1,0 +1,112 @@
+#ifndef FORMKIT_APPLICATION_H
+#define FORMKIT_APPLICATION_H
+
+#include "formkit/application/platformintegration.h"
+#include "formkit/core/component.h"
+#include "formkit/core/exception.h"
+#include "formkit/forms/form.h"
+#include "formkit/forms/formloader.h"
+#include "formkit/resources/published.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QApplication;
+class QObject;
+class QWidget;
+class TEndingSignals;
+
+// The program's application object: it owns the forms, runs the event loop
+// and shows the errors that reach it.
+//
+// The program makes one at the top of main, from the command line, whose
+// Qt options (-platform, -display, -style ...) go to Qt. Initialize first
+// answers --help, --version and a command line it cannot take, and ends the
+// program there (see TCommandLine). It ends in order:
+// worker threads are told to stop and waited for, then the forms go, then Qt.
+//
+// SIGTERM and SIGINT, the ways a desktop session or a terminal ends a
+// program, end the event loop as Terminate does, so that the same orderly
+// teardown runs even in the middle of a run; where that end does not come
+// in time, they end the process at once (see TEndingSignals).
+//
+// Qt cannot be trusted once an exception has gone through its own code:
+// out of memory, an error box that cannot be built, or anything that escapes
+// the event loop ends the program with one line on stderr and status 1,
+// without another call into Qt. So does a display that cannot be opened.
+class TApplication : public TComponent
+{
+public:
+    // "platform" is what the desktop adds to Qt's own; the plain one where
+    // none is given.
+    TApplication(int &argc, char **argv, std::unique_ptr<TPlatformIntegration> platform = {});
+    ~TApplication() override;
+
+    void Initialize();
+
+    // Creates a form owned by the application and loads its resource; the
+    // first form created is the main form.
+    template <class TFormClass>
+    void CreateForm(TFormClass **Reference);
+
+    // Shows the main form and runs the event loop until Terminate.
+    void Run();
+    // Ends the event loop, whatever the windows say: a disabled main form
+    // refuses to close, but not to end with the program.
+    void Terminate();
+
+    // The error box: the message, the application's title, an error icon
+    // and an OK button, over the main form while that is shown and takes
+    // input.
+    void ShowException(const Exception &E);
+
+    // Shows whatever was thrown as the error box does; out of memory ends
+    // the program instead.
+    void HandleException(const std::exception_ptr &error) noexcept;
+
+    TReadProperty<TForm *> MainForm;
+    TProperty<QString> Title;
+
+protected:
+    void ComponentRemoved(TComponent *component) override;
+
+private:
+    void AddForm(TForm *form);
+    bool EndThreads();
+    void AbandonToRunningThreads();
+    QWidget *ErrorBoxParent() const;
+
+    int &m_argc;
+    char **m_argv;
+    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<QObject> m_synchronizerTarget;
+    std::unique_ptr<TPlatformIntegration> m_platform;
+    std::unique_ptr<TEndingSignals> m_endingSignals;
+    TForm *m_mainForm = nullptr;
+    QString m_title;
+};
+
+extern TApplication *Application;
+
+template <class TFormClass>
+void TApplication::CreateForm(TFormClass **Reference)
+{
+    auto *form = new TFormClass(this); // owned by the application from here
+    *Reference = form;
+    try {
+        form->AttachToApplication(MainForm, [this] { Terminate(); });
+        TPublished<TFormClass> published;
+        TFormClass::Publish(published);
+        TFormLoader::LoadResource(*form, published);
+    } catch (...) {
+        *Reference = nullptr;
+        delete form;
+        throw;
+    }
+    AddForm(form);
+}
+
+#endif

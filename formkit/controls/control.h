@@ -1,0 +1,84 @@
+#ifndef FORMKIT_CONTROL_H
+#define FORMKIT_CONTROL_H
+
+#include "formkit/core/component.h"
+#include "formkit/resources/propertytable.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+
+class TWinControl;
+
+// A component with a window on screen: a Qt widget that the control owns.
+class TControl : public TComponent
+{
+public:
+    ~TControl() override;
+
+    TProperty<int> Left;
+    TProperty<int> Top;
+    TProperty<int> Width;
+    TProperty<int> Height;
+    TProperty<bool> Enabled;
+
+    // A worker may watch a form while the GUI thread shows and hides it.
+    TSharedProperty<bool, TControl> Visible;
+
+    // Returns once the control is hidden, a stop is requested through
+    // "stop", or the timeout has passed on the layer's clock, whichever
+    // comes first; sleeps meanwhile. Any thread.
+    void WaitWhileVisible(std::chrono::milliseconds timeout, std::stop_token stop = {}) const;
+
+    // The control that holds this one, set by its InsertControl.
+    TWinControl *Parent() const { return m_parent; }
+
+    // The Qt widget behind the control, for Qt's own tools (tests, styles,
+    // accessibility); the control keeps owning it.
+    QWidget *Widget() const { return m_widget; }
+
+    // The properties a form resource may give a control.
+    static const TPropertyTable<TControl> &Properties();
+
+    // Called once the whole resource has been applied.
+    virtual void Loaded() {}
+
+    // While the loader applies the control's resource, before Loaded: the
+    // form's font is not on it yet, so sizing to its text can wait.
+    bool IsLoading() const { return m_loading; }
+
+protected:
+    TControl(TComponent *AOwner, QWidget *widget);
+
+    virtual QRect BoundsRect() const;
+    virtual void SetBoundsRect(QRect bounds);
+    virtual void SetEnabled(bool enabled);
+    virtual void SetVisible(bool visible);
+
+    // Records the widget's visibility for readers on other threads and wakes
+    // those waiting on it.
+    void StoreVisible(bool visible);
+
+private:
+    friend class TFormLoader;
+    friend class TWinControl;
+
+    // Puts the control's widget inside the parent's.
+    void PlaceIn(TWinControl *parent, QWidget *parentWidget);
+
+    void ChangeBounds(void (QRect::*change)(int), int value);
+
+    QPointer<QWidget> m_widget;
+    TWinControl *m_parent = nullptr;
+    bool m_loading = false;
+
+    mutable std::mutex m_visibleMutex;
+    mutable std::condition_variable_any m_visibleChanged;
+};
+
+#endif

@@ -1,0 +1,31 @@
+#ifndef FORMKIT_LABEL_H
+#define FORMKIT_LABEL_H
+
+#include "formkit/controls/control.h"
+
+class QLabel;
+
+// A line of text that sizes itself to fit what it shows.
+class TLabel : public TControl
+{
+public:
+    explicit TLabel(TComponent *AOwner);
+
+    TProperty<QString> Caption;
+
+    static const TPropertyTable<TLabel> &Properties();
+    void Loaded() override;
+
+    // The width the stored layout gives the label: that of its text in the
+    // font the layout was drawn with, since the label sizes itself to fit.
+    // 0 when the layout gives none.
+    int DesignWidth() const { return m_designWidth; }
+
+private:
+    QLabel *Label() const;
+    void AdjustSize();
+
+    int m_designWidth = 0;
+};
+
+#endif

@@ -1,0 +1,48 @@
+#include "formkit/controls/wincontrol.h"
+
+#include <algorithm>
+#include <vector>
+
+TWinControl::TWinControl(TComponent *AOwner, QWidget *widget)
+    : TControl(AOwner, widget),
+      TabOrder([this] { return m_tabOrder; },
+               [this](int order) {
+                   m_tabOrder = order;
+                   if (Parent())
+                       Parent()->ArrangeTabOrder();
+               })
+{
+}
+
+void TWinControl::Update()
+{
+    Widget()->repaint();
+}
+
+void TWinControl::InsertControl(TControl &control)
+{
+    control.PlaceIn(this, Widget());
+}
+
+const TPropertyTable<TWinControl> &TWinControl::Properties()
+{
+    static const auto table =
+        TPropertyTable<TWinControl>(TControl::Properties()).Add("TabOrder", &TWinControl::TabOrder);
+    return table;
+}
+
+void TWinControl::ArrangeTabOrder()
+{
+    // The controls of a form are owned by the form that holds them.
+    std::vector<TWinControl *> chain;
+    for (const auto &component : Components()) {
+        auto *child = dynamic_cast<TWinControl *>(component.get());
+        if (child && child->Parent() == this && child->m_tabOrder >= 0
+            && (child->Widget()->focusPolicy() & Qt::TabFocus))
+            chain.push_back(child);
+    }
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const TWinControl *a, const TWinControl *b) { return a->m_tabOrder < b->m_tabOrder; });
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+}

@@ -1,0 +1,3 @@
+#include "formkit/core/logging.h"
+
+Q_LOGGING_CATEGORY(lcFormKit, "formkit")

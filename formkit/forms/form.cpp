@@ -1,0 +1,369 @@
+#include "formkit/forms/form.h"
+#include "formkit/controls/label.h"
+#include "formkit/core/exceptionsink.h"
+#include "formkit/forms/formwindow.h"
+#include "formkit/forms/framesource.h"
+#include "formkit/forms/windowplacement.h"
+
+#include <QFontMetrics>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+
+TForm::TForm(TComponent *AOwner)
+    : TWinControl(AOwner, new TFormWindow([this] { CloseRequested(); })),
+      Caption([this] { return Widget()->windowTitle(); },
+              [this](const QString &caption) { Widget()->setWindowTitle(caption); }),
+      ClientWidth([this] { return Widget()->width(); },
+                  [this](int width) {
+                      m_askedSize.setWidth(0);
+                      ResizeClient({width, Widget()->height()});
+                  }),
+      ClientHeight([this] { return Widget()->height(); },
+                   [this](int height) {
+                       m_askedSize.setHeight(0);
+                       ResizeClient({Widget()->width(), height});
+                   }),
+      m_frames(TFrameSource::Current())
+{
+}
+
+void TForm::AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate)
+{
+    m_applicationMainForm = &mainForm;
+    m_terminateApplication = std::move(terminate);
+}
+
+TForm *TForm::MainFormOfApplication() const
+{
+    return m_applicationMainForm ? m_applicationMainForm->Value() : nullptr;
+}
+
+// Forms after the first are the main window's dialogs.
+bool TForm::IsDialog() const
+{
+    const TForm *main = MainFormOfApplication();
+    return main && main != this;
+}
+
+void TForm::Show()
+{
+    Restore();
+    Visible = true;
+    // Asking to be activated waits for the X server's answer. A handler may
+    // show a form twice (a run's completion shows the main window, then the
+    // dialog's close handler shows it again), and the second request would
+    // only repeat the first.
+    if (m_broughtToFront)
+        return;
+    m_broughtToFront = true;
+    Widget()->raise();
+    Widget()->activateWindow();
+    QTimer::singleShot(0, Widget(), [this] { m_broughtToFront = false; });
+}
+
+// A window manager may minimise a dialog's main window with it, or a main
+// window's dialogs with it, and Qt maps a hidden window that was minimised
+// minimised again: shown, the form would still be out of sight. A hidden
+// form is simply shown unminimised. One on screen is restored through the
+// window manager, which may bring its dialogs back with it: that is
+// asked once the handler has run, so that a dialog it hides in the
+// meantime (a run's completion) is gone by then and stays gone.
+void TForm::Restore()
+{
+    const auto unminimise = [widget = Widget()] {
+        const Qt::WindowStates state = widget->windowState();
+        if (state & Qt::WindowMinimized)
+            widget->setWindowState(state & ~Qt::WindowMinimized);
+    };
+    if (!Widget()->isVisible())
+        unminimise();
+    else if (Widget()->windowState() & Qt::WindowMinimized)
+        QTimer::singleShot(0, Widget(), unminimise);
+}
+
+void TForm::Close()
+{
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone)
+        return;
+    if (MainFormOfApplication() == this && m_terminateApplication)
+        m_terminateApplication();
+    Visible = false;
+}
+
+const TPropertyTable<TForm> &TForm::Properties()
+{
+    using Reader = const TPropertyReader &;
+    static const auto table =
+        TPropertyTable<TForm>(TWinControl::Properties())
+            .Add("Caption", &TForm::Caption)
+            .Add("ClientWidth", &TForm::ClientWidth)
+            .Add("ClientHeight", &TForm::ClientHeight)
+            .Add("OnClose", &TForm::OnClose)
+            .AddParts(
+                "Font", +[](TForm &form) -> TFont & { return form.m_font; }, TFont::Properties())
+            .Add("Color",
+                 [](TForm &form, const TFormProperty &property, Reader reader) {
+                     form.m_color = reader.Constant<QPalette::ColorRole>(
+                         property, {{"clBtnFace", QPalette::Window}, {"clWindow", QPalette::Base}});
+                 })
+            .Add("BorderStyle",
+                 [](TForm &form, const TFormProperty &property, Reader reader) {
+                     form.m_borderStyle = reader.Constant<BorderStyle>(
+                         property, {{"bsSizeable", BorderStyle::Sizeable}, {"bsSingle", BorderStyle::Single}});
+                 })
+            .Add("BorderIcons",
+                 [](TForm &form, const TFormProperty &property, Reader reader) {
+                     const QStringList icons = reader.Set(
+                         property,
+                         {QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize"), QStringLiteral("biMaximize")});
+                     form.m_systemMenu = icons.contains(u"biSystemMenu");
+                     form.m_minimizeBox = icons.contains(u"biMinimize");
+                     form.m_maximizeBox = icons.contains(u"biMaximize");
+                 })
+            .Add("Position",
+                 [](TForm &form, const TFormProperty &property, Reader reader) {
+                     form.m_position = reader.Constant<Position>(
+                         property,
+                         {{"poDesigned", Position::Designed}, {"poMainFormCenter", Position::MainFormCenter}});
+                 })
+            // Qt measures in device-independent pixels, 96 to the inch, and
+            // scales them to the screen: a layout drawn at 96 needs nothing more.
+            .Add("PixelsPerInch",
+                 [](TForm &, const TFormProperty &property, Reader reader) {
+                     if (reader.Integer(property) != 96)
+                         reader.Fail(property, QStringLiteral("layouts are drawn at 96 pixels per inch"));
+                 })
+            // The height the designer's font had; the font found here decides.
+            .Add("TextHeight", [](TForm &, const TFormProperty &property, Reader reader) {
+                if (reader.Integer(property) <= 0)
+                    reader.Fail(property, QStringLiteral("a text height is above 0"));
+            });
+    return table;
+}
+
+void TForm::Loaded()
+{
+    FitFontToLayout();
+    Widget()->setFont(m_font.ToQFont());
+    Widget()->setForegroundRole(m_font.ColorRole());
+    Widget()->setBackgroundRole(m_color);
+    Widget()->setAutoFillBackground(true);
+    ApplyWindowFlags();
+    ArrangeTabOrder();
+    // Asked now, the desktop's answer comes while the program starts up,
+    // long before the form is first shown.
+    m_frames.Watch(*Widget(), [this](QMargins frame) { FrameChanged(frame); });
+}
+
+// A label that sizes itself to its text was stored at the width that the
+// layout's own font gave the text. Where the face found here sets text wider
+// or narrower (a substitute for a face this machine lacks), the form's font
+// is stretched to match, so that the text keeps the room the layout gives it
+// and labels drawn side by side do not run into each other.
+void TForm::FitFontToLayout()
+{
+    const QFontMetrics metrics(m_font.ToQFont());
+    int designed = 0;
+    int measured = 0;
+    for (const auto &component : Components()) {
+        const auto *label = dynamic_cast<const TLabel *>(component.get());
+        if (!label || label->DesignWidth() <= 0 || label->Caption.Value().isEmpty())
+            continue;
+        designed += label->DesignWidth();
+        measured += metrics.horizontalAdvance(label->Caption);
+    }
+    if (designed <= 0 || measured <= 0)
+        return;
+    const int stretch = std::clamp((200 * designed + measured) / (2 * measured), 50, 200);
+    // Within a few percent the difference is the rounding of the stored widths.
+    if (std::abs(stretch - 100) > 2)
+        m_font.SetStretch(stretch);
+}
+
+QRect TForm::BoundsRect() const
+{
+    return OuterBounds(FrameMargins());
+}
+
+void TForm::SetBoundsRect(QRect bounds)
+{
+    const QRect current = BoundsRect();
+    if (bounds.topLeft() != current.topLeft()) {
+        m_askedPos = bounds.topLeft();
+        m_leftAt.reset();
+    }
+    if (bounds.width() != current.width())
+        m_askedSize.setWidth(bounds.width());
+    if (bounds.height() != current.height())
+        m_askedSize.setHeight(bounds.height());
+    Place(Placing::AskedBounds);
+}
+
+void TForm::SetVisible(bool visible)
+{
+    if (visible && !Widget()->isVisible()) {
+        if (IsDialog()) {
+            Widget()->winId();
+            Widget()->windowHandle()->setTransientParent(MainFormOfApplication()->Widget()->windowHandle());
+        }
+        Place(m_shownBefore ? Placing::Reshow : Placing::FirstShow);
+        if (m_shownBefore && m_leftAt)
+            m_frames.PlaceHidden(*Widget(), *m_leftAt);
+        m_shownBefore = true;
+    }
+    if (!visible && Widget()->isVisible()) {
+        m_placedWithGuess.reset(); // from now on the form stays where it is left
+        m_leftAt = Widget()->geometry().topLeft();
+    }
+    TWinControl::SetVisible(visible);
+}
+
+void TForm::SetEnabled(bool enabled)
+{
+    // Qt takes the focus from the controls of a window it disables and does
+    // not give it back, so a form that was disabled while it was the active
+    // window would come back deaf to the keyboard. The form hands the focus
+    // back to the control that had it.
+    if (!enabled && Widget()->isEnabled())
+        m_activeControl = Widget()->focusWidget();
+    TWinControl::SetEnabled(enabled);
+    if (enabled && m_activeControl && !Widget()->focusWidget() && m_activeControl->isEnabled())
+        m_activeControl->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::CloseRequested()
+{
+    // Qt hands the window manager's close request even to a disabled window;
+    // a disabled form takes no commands, that one included.
+    if (!Enabled)
+        return;
+    RunGuarded([this] { Close(); });
+}
+
+// Opened with a guessed frame, the form is placed once more when the real
+// one is known. From then on the frame is the window manager's business: a
+// later change of it (another theme, a frame dropped) leaves the window as
+// it is.
+void TForm::FrameChanged(QMargins frame)
+{
+    if (m_placedWithGuess) {
+        const bool guessedRight = frame == *m_placedWithGuess;
+        m_placedWithGuess.reset();
+        Place(guessedRight ? Placing::AskedBounds : Placing::FirstShow);
+        return;
+    }
+    if (m_askedPos || !m_askedSize.isNull())
+        Place(Placing::AskedBounds);
+}
+
+std::optional<QMargins> TForm::KnownFrame() const
+{
+    return m_frames.Frame(*Widget());
+}
+
+QMargins TForm::FrameMargins() const
+{
+    if (const auto frame = KnownFrame())
+        return *frame;
+    return GuessedFrame();
+}
+
+// Not known yet: the best guess is the frame of a form that has one.
+QMargins TForm::GuessedFrame() const
+{
+    const TForm *main = MainFormOfApplication();
+    if (main && main != this) {
+        if (const auto frame = main->KnownFrame())
+            return *frame;
+    }
+    return {};
+}
+
+QRect TForm::OuterBounds(QMargins frame) const
+{
+    QRect outer = TWindowPlacement::Outer(Widget()->geometry(), frame);
+    if (m_askedPos)
+        outer.moveTopLeft(*m_askedPos);
+    if (m_askedSize.width() > 0)
+        outer.setWidth(m_askedSize.width());
+    if (m_askedSize.height() > 0)
+        outer.setHeight(m_askedSize.height());
+    return outer;
+}
+
+// The inside is placed, not the frame: Qt places a top-level window's frame
+// by the frame it knows, which is none before the window is on screen, and
+// window managers take the requested place of a window not yet framed in
+// different ways. The inside's place, with the frame known or guessed, means
+// the same to all of them.
+void TForm::Place(Placing placing)
+{
+    const bool firstShow = placing == Placing::FirstShow;
+    // Read once: the frame's news may arrive between two reads, and what was
+    // asked for must not be dropped unless applied with it.
+    const std::optional<QMargins> known = KnownFrame();
+    TWindowPlacement::Known now;
+    now.frame = known ? *known : GuessedFrame();
+    now.designed = OuterBounds(now.frame);
+    now.firstShow = firstShow;
+    if (placing == Placing::Reshow)
+        now.leftAt = m_leftAt;
+    const TForm *main = MainFormOfApplication();
+    if (m_position == Position::MainFormCenter && main && main != this)
+        now.centreOver = main->BoundsRect();
+    if (const QScreen *screen = (main ? main : this)->Widget()->screen())
+        now.available = screen->availableGeometry();
+
+    const QRect client = TWindowPlacement::Place(now);
+    if (client.size() != Widget()->size())
+        ResizeClient(client.size());
+    const QRect placed(client.topLeft(), Widget()->size());
+    if (placed != Widget()->geometry())
+        Widget()->setGeometry(placed);
+
+    if (known) {
+        m_askedPos.reset();
+        m_askedSize = {};
+        if (firstShow)
+            m_placedWithGuess.reset();
+    } else if (firstShow) {
+        // Where it opened counts from now on, not where it was designed to.
+        m_askedPos = TWindowPlacement::Outer(placed, now.frame).topLeft();
+        m_placedWithGuess = now.frame;
+    }
+}
+
+void TForm::ResizeClient(QSize size)
+{
+    const QSize client(std::max(size.width(), 0), std::max(size.height(), 0));
+    if (m_borderStyle == BorderStyle::Single)
+        Widget()->setFixedSize(client);
+    else
+        Widget()->resize(client);
+}
+
+void TForm::ApplyWindowFlags()
+{
+    if (m_borderStyle == BorderStyle::Single)
+        Widget()->setFixedSize(Widget()->size());
+    // Forms after the first are the main window's dialogs: the desktop keeps
+    // them above it and gives them no task bar entry of their own.
+    const bool dialog = IsDialog();
+    if (!dialog && m_systemMenu && m_minimizeBox && m_maximizeBox)
+        return; // the desktop's usual frame
+    Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_systemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (m_maximizeBox && m_borderStyle == BorderStyle::Sizeable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    Widget()->setWindowFlags(flags);
+}

@@ -1,0 +1,116 @@
+#ifndef FORMKIT_FORM_H
+#define FORMKIT_FORM_H
+
+#include "formkit/controls/font.h"
+#include "formkit/controls/wincontrol.h"
+#include "formkit/core/events.h"
+
+#include <QMargins>
+#include <QPalette>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+#include <optional>
+
+class TFrameSource;
+
+// A top-level window whose layout comes from the form resource named after
+// its class in capitals (TMainForm reads TMAINFORM).
+//
+// Left, Top, Width and Height are the window's outer rectangle, frame
+// included; ClientWidth and ClientHeight its inside. The frame is the
+// desktop's: the form learns it from the platform's frame source, and until
+// it knows, assumes the frame of the main form and corrects itself once
+// when the real one arrives.
+class TForm : public TWinControl
+{
+public:
+    explicit TForm(TComponent *AOwner);
+
+    TProperty<QString> Caption;
+    TProperty<int> ClientWidth;
+    TProperty<int> ClientHeight;
+    TCloseEvent OnClose;
+
+    // Makes the form visible to the user, restored if it was minimised, and
+    // brings it to the front; shown again in the same handler, it asks the
+    // window manager once.
+    void Show();
+
+    // Asks OnClose what to do (hide, unless it says otherwise) and does it;
+    // closing the application's main form ends the application.
+    void Close();
+
+    static const TPropertyTable<TForm> &Properties();
+    void Loaded() override;
+
+    // Called by the application that creates the form, before its resource
+    // is read: where the form learns which form is the main one (dialogs
+    // stay above it and open over it), and what ends the program when the
+    // main form closes. A form that is not attached stands alone.
+    void AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate);
+
+protected:
+    QRect BoundsRect() const override;
+    void SetBoundsRect(QRect bounds) override;
+    void SetEnabled(bool enabled) override;
+    void SetVisible(bool visible) override;
+
+private:
+    enum class BorderStyle { Sizeable, Single };
+    enum class Position { Designed, MainFormCenter };
+
+    // The application's main form; null for a form that stands alone.
+    TForm *MainFormOfApplication() const;
+    bool IsDialog() const;
+
+    void CloseRequested();
+    void FrameChanged(QMargins frame);
+    // Takes a minimised form out of the minimised state.
+    void Restore();
+
+    void FitFontToLayout();
+    // The frame the window manager has given or announced, if any.
+    std::optional<QMargins> KnownFrame() const;
+    // The known frame, or the best guess at it.
+    QMargins FrameMargins() const;
+    QMargins GuessedFrame() const;
+    // The outer rectangle as asked for, or as it is, with this frame.
+    QRect OuterBounds(QMargins frame) const;
+    // Places the form by what is known now: at the bounds asked for, or as
+    // it opens for the first time, or again.
+    enum class Placing { AskedBounds, FirstShow, Reshow };
+    void Place(Placing placing);
+    void ResizeClient(QSize size);
+    void ApplyWindowFlags();
+
+    const TReadProperty<TForm *> *m_applicationMainForm = nullptr;
+    std::function<void()> m_terminateApplication;
+    TFrameSource &m_frames;
+
+    TFont m_font;
+    QPalette::ColorRole m_color = QPalette::Window;
+    BorderStyle m_borderStyle = BorderStyle::Sizeable;
+    Position m_position = Position::Designed;
+    bool m_systemMenu = true;
+    bool m_minimizeBox = true;
+    bool m_maximizeBox = true;
+
+    // While the frame is not yet known: the outer place asked for, or where
+    // the form opened, and the outer size asked for (per side); none, or
+    // zero where the client size was asked for instead.
+    std::optional<QPoint> m_askedPos;
+    QSize m_askedSize;
+    // Where the inside was when the form was last hidden.
+    std::optional<QPoint> m_leftAt;
+    // Opened with a guessed frame: that frame, until the real one is known.
+    std::optional<QMargins> m_placedWithGuess;
+    bool m_shownBefore = false;
+    // The control that had the keyboard focus when the form was disabled.
+    QPointer<QWidget> m_activeControl;
+    // Brought to the front in the handler that runs now.
+    bool m_broughtToFront = false;
+};
+
+#endif

@@ -1,0 +1,36 @@
+#include "formkit/platform/desktopintegration.h"
+#include "formkit/forms/framesource.h"
+#include "formkit/platform/sessionbus.h"
+#include "formkit/platform/taskbarprogress.h"
+#include "formkit/platform/x11framesource.h"
+
+TDesktopIntegration::TDesktopIntegration() = default;
+
+TDesktopIntegration::~TDesktopIntegration()
+{
+    Close();
+}
+
+void TDesktopIntegration::PrepareEnvironment()
+{
+    SessionBus::KeepFromAutolaunching();
+}
+
+void TDesktopIntegration::Open()
+{
+    if (TX11FrameSource::Available()) {
+        m_frameSource = std::make_unique<TX11FrameSource>(nullptr);
+        TFrameSource::Install(m_frameSource.get());
+    }
+    m_taskBarProgress = std::make_unique<TTaskBarProgress>();
+    m_taskBarProgress->Open();
+}
+
+void TDesktopIntegration::Close()
+{
+    m_taskBarProgress.reset();
+    if (m_frameSource) {
+        TFrameSource::Install(nullptr);
+        m_frameSource.reset();
+    }
+}

@@ -1,0 +1,158 @@
+#include "formkit/platform/taskbarprogress.h"
+#include "formkit/controls/progress.h"
+#include "formkit/platform/sessionbus.h"
+
+#include <QDBusMessage>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The task bar's connection of its own, apart from the application's.
+QString connectionName()
+{
+    return QStringLiteral("formkit-taskbar");
+}
+
+// The entry's name as the desktop knows it, with or without its suffix.
+QString desktopFileName()
+{
+    QString name = QGuiApplication::desktopFileName();
+    if (name.isEmpty())
+        name = QCoreApplication::applicationName();
+    if (!name.endsWith(u".desktop"))
+        name += QStringLiteral(".desktop");
+    return name;
+}
+
+// Docks listen on every path; the path only keeps one entry's updates apart
+// from another's, so it is made from the entry's name.
+QString objectPathFor(const QString &desktopFile)
+{
+    QString path = QStringLiteral("/com/canonical/unity/launcherentry/");
+    for (const QChar c : desktopFile)
+        path += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QChar(u'_');
+    return path;
+}
+
+} // namespace
+
+TTaskBarProgress::TTaskBarProgress() = default;
+
+TTaskBarProgress::~TTaskBarProgress()
+{
+    Close();
+}
+
+void TTaskBarProgress::Open()
+{
+    // Where there is no bus the program starts none, and goes without.
+    if (m_bus || !SessionBus::Exists())
+        return;
+    const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName());
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(connectionName());
+        return;
+    }
+    m_bus = bus;
+    m_appUri = QStringLiteral("application://") + desktopFileName();
+    m_objectPath = objectPathFor(desktopFileName());
+    TProgress::Attach(*this);
+}
+
+void TTaskBarProgress::Close()
+{
+    if (!m_bus)
+        return;
+    TProgress::Detach(*this);
+    if (m_decidedVisible)
+        HideProgress();
+    m_shown = nullptr;
+    m_shownSoon.clear();
+    m_bus.reset();
+    // Qt writes out what was sent before it closes the connection.
+    QDBusConnection::disconnectFromBus(connectionName());
+}
+
+// A window is usually shown first and its bar reset right after, in the
+// same handler; waiting for the event loop keeps the task bar from showing
+// the bar's old value in between.
+void TTaskBarProgress::ProgressShown(const TProgress &progress)
+{
+    if (m_shownSoon.empty())
+        QTimer::singleShot(0, this, &TTaskBarProgress::ShowShownSoon);
+    m_shownSoon.push_back(&progress);
+}
+
+void TTaskBarProgress::ProgressMoved(const TProgress &progress)
+{
+    if (progress.OnScreen())
+        Show(progress);
+}
+
+void TTaskBarProgress::ProgressHidden(const TProgress &progress)
+{
+    m_shownSoon.erase(std::remove(m_shownSoon.begin(), m_shownSoon.end(), &progress), m_shownSoon.end());
+    if (m_shown != &progress)
+        return;
+    m_shown = nullptr;
+    HideProgress();
+}
+
+void TTaskBarProgress::ShowShownSoon()
+{
+    const std::vector<const TProgress *> shown = std::exchange(m_shownSoon, {});
+    for (const TProgress *progress : shown)
+        Show(*progress);
+}
+
+void TTaskBarProgress::Show(const TProgress &progress)
+{
+    if (!m_bus)
+        return;
+    m_shown = &progress;
+    ShowProgress(progress.Fraction());
+}
+
+void TTaskBarProgress::ShowProgress(double progress)
+{
+    if (m_decidedVisible && progress == m_decidedProgress)
+        return;
+    m_decidedProgress = progress;
+    m_decidedVisible = true;
+    // The step goes out once the event loop runs, after the call that moved
+    // the bar has returned to the worker, which waits for that call alone.
+    if (m_unsentProgress.empty())
+        QMetaObject::invokeMethod(this, &TTaskBarProgress::SendUnsent, Qt::QueuedConnection);
+    m_unsentProgress.push_back(progress);
+}
+
+void TTaskBarProgress::HideProgress()
+{
+    SendUnsent();
+    m_decidedVisible = false;
+    Send({{QStringLiteral("progress-visible"), false}});
+}
+
+void TTaskBarProgress::SendUnsent()
+{
+    if (m_bus) {
+        for (const double progress : m_unsentProgress)
+            Send({{QStringLiteral("progress"), progress}, {QStringLiteral("progress-visible"), true}});
+    }
+    m_unsentProgress.clear();
+}
+
+// Qt marshals the signal here and its own D-Bus thread writes it out, in the
+// order sent.
+void TTaskBarProgress::Send(const QVariantMap &properties) const
+{
+    QDBusMessage message = QDBusMessage::createSignal(m_objectPath, QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                      QStringLiteral("Update"));
+    message << m_appUri << properties;
+    m_bus->send(message);
+}

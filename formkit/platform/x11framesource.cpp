@@ -1,0 +1,284 @@
+#include "formkit/platform/x11framesource.h"
+#include "formkit/forms/framewatcher.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_connection_t *qtConnection()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
+{
+    const auto cookie = xcb_intern_atom(connection, false, static_cast<uint16_t>(name.size()), name.constData());
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t nativeWindow(const QWidget &window)
+{
+    return static_cast<xcb_window_t>(window.internalWinId());
+}
+
+// The X server counts the screen's pixels, Qt those of the design.
+qreal pixelRatio(const QWidget &window)
+{
+    return window.windowHandle() ? window.windowHandle()->devicePixelRatio() : 1.0;
+}
+
+} // namespace
+
+struct TX11FrameSource::Connection
+{
+    xcb_connection_t *connection = nullptr;
+    xcb_atom_t request = XCB_ATOM_NONE; // a client message to the window manager
+    xcb_atom_t extents = XCB_ATOM_NONE; // the window's property: left, right, top, bottom
+    xcb_atom_t supported = XCB_ATOM_NONE; // the root's list of what the window manager does
+    xcb_atom_t manager = XCB_ATOM_NONE; // announces a manager selection's new owner
+    xcb_atom_t managerSelection = XCB_ATOM_NONE; // WM_Sn of the windows' screen
+};
+
+bool TX11FrameSource::Available()
+{
+    return qtConnection() != nullptr;
+}
+
+TX11FrameSource::TX11FrameSource(QObject *parent) : QObject(parent), m_x11(std::make_unique<Connection>())
+{
+    m_x11->connection = qtConnection();
+    m_x11->request = internAtom(m_x11->connection, "_NET_REQUEST_FRAME_EXTENTS");
+    m_x11->extents = internAtom(m_x11->connection, "_NET_FRAME_EXTENTS");
+    m_x11->supported = internAtom(m_x11->connection, "_NET_SUPPORTED");
+    m_x11->manager = internAtom(m_x11->connection, "MANAGER");
+    qGuiApp->installNativeEventFilter(this);
+}
+
+TX11FrameSource::~TX11FrameSource()
+{
+    if (qGuiApp)
+        qGuiApp->removeNativeEventFilter(this);
+}
+
+void TX11FrameSource::Watch(QWidget &window, TFrameListener listener)
+{
+    window.winId();
+    if (!m_rootKnown)
+        FindScreen(nativeWindow(window));
+    auto *watcher = new TFrameWatcher(window, *this, std::move(listener)); // the window's child
+    m_watched.push_back({&window, watcher, std::nullopt});
+    connect(&window, &QObject::destroyed, this, &TX11FrameSource::Forget);
+    // The property may be there already: a window manager sets it on a
+    // window it has seen before, and says nothing more.
+    ReadAnnouncedFrame(m_watched.back());
+    RequestFrame(window);
+}
+
+std::optional<QMargins> TX11FrameSource::Frame(const QWidget &window) const
+{
+    if (const Watched *watched = Find(window); watched && watched->announced)
+        return watched->announced;
+    // Qt measures the frame from the windows around ours, and gets it wrong
+    // while the window manager is still framing the window (kwin puts it in
+    // a frame of 1x1 first, which measures as sides of minus the window's
+    // size). Where the window manager announces its frames, only that
+    // counts; where it never does (fluxbox), the measurement is all there is.
+    if (m_announcesFrames)
+        return std::nullopt;
+    return m_measured.Frame(window);
+}
+
+// Qt tells the X server where a window goes only where its own idea of the
+// window's place changes, and some window managers (metacity, mutter) move
+// a window that they stop framing to where its frame was: shown again, it
+// would come up one title bar higher.
+void TX11FrameSource::PlaceHidden(QWidget &window, const QPoint &position)
+{
+    if (window.isVisible() || !window.testAttribute(Qt::WA_WState_Created))
+        return;
+    const qreal ratio = pixelRatio(window);
+    const std::array<int32_t, 2> place{qRound(position.x() * ratio), qRound(position.y() * ratio)};
+    xcb_configure_window(m_x11->connection, nativeWindow(window), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         place.data());
+    xcb_flush(m_x11->connection);
+}
+
+bool TX11FrameSource::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->atom == m_x11->extents) {
+            if (Watched *watched = FindNative(notify->window)) {
+                ReadAnnouncedFrame(*watched);
+                // Told once Qt has taken in the events that came with it.
+                if (watched->watcher)
+                    QTimer::singleShot(0, watched->watcher, &TFrameWatcher::Check);
+            }
+        } else if (notify->atom == m_x11->supported && m_rootKnown && notify->window == m_root) {
+            ReadSupported();
+        }
+        break;
+    }
+    case XCB_MAP_NOTIFY: {
+        // Restoring a main window, some window managers (xfwm4, metacity)
+        // bring back the dialogs they minimised with it, one the program
+        // has since hidden among them where the window manager missed its
+        // withdrawal: it stays hidden.
+        const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+        const Watched *watched = map->event == map->window ? FindNative(map->window) : nullptr;
+        if (watched && watched->window && !watched->window->isVisible())
+            Withdraw(map->window);
+        break;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        // Another window manager has taken the screen over: what it does is
+        // read anew, and it is asked for the frames of the windows it has
+        // not framed yet.
+        const auto *client = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        if (client->type == m_x11->manager && client->format == 32 && m_x11->managerSelection != XCB_ATOM_NONE
+            && client->data.data32[1] == m_x11->managerSelection) {
+            ReadSupported();
+            for (const Watched &watched : m_watched) {
+                if (watched.window && !watched.window->isVisible())
+                    RequestFrame(*watched.window);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+TX11FrameSource::Watched *TX11FrameSource::Find(const QWidget &window)
+{
+    const auto found = std::find_if(m_watched.begin(), m_watched.end(),
+                                    [&window](const Watched &watched) { return watched.window == &window; });
+    return found == m_watched.end() ? nullptr : &*found;
+}
+
+const TX11FrameSource::Watched *TX11FrameSource::Find(const QWidget &window) const
+{
+    return const_cast<TX11FrameSource *>(this)->Find(window);
+}
+
+TX11FrameSource::Watched *TX11FrameSource::FindNative(std::uint32_t window)
+{
+    const auto found = std::find_if(m_watched.begin(), m_watched.end(), [window](const Watched &watched) {
+        return watched.window && watched.window->testAttribute(Qt::WA_WState_Created)
+               && nativeWindow(*watched.window) == window;
+    });
+    return found == m_watched.end() ? nullptr : &*found;
+}
+
+void TX11FrameSource::Forget(QObject *window)
+{
+    std::erase_if(m_watched, [window](const Watched &watched) { return !watched.window || watched.window == window; });
+}
+
+// Read once, while the program starts up: the root window, the screen's
+// manager selection, and what its window manager does.
+void TX11FrameSource::FindScreen(std::uint32_t window)
+{
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(m_x11->connection, xcb_get_geometry(m_x11->connection, window), nullptr), &std::free);
+    if (!geometry)
+        return;
+    m_root = geometry->root;
+    m_rootKnown = true;
+    int screen = 0;
+    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(m_x11->connection)); roots.rem;
+         xcb_screen_next(&roots), ++screen) {
+        if (roots.data->root == m_root)
+            break;
+    }
+    m_x11->managerSelection = internAtom(m_x11->connection, "WM_S" + QByteArray::number(screen));
+    ReadSupported();
+}
+
+void TX11FrameSource::RequestFrame(const QWidget &window)
+{
+    if (!m_rootKnown || m_x11->request == XCB_ATOM_NONE)
+        return;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = nativeWindow(window);
+    request.type = m_x11->request;
+    xcb_send_event(m_x11->connection, false, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(m_x11->connection);
+}
+
+// Unmapped, and the window manager told so as the protocol has it for a
+// window it may hold minimised (a synthetic UnmapNotify to the root).
+void TX11FrameSource::Withdraw(std::uint32_t window)
+{
+    xcb_unmap_window(m_x11->connection, window);
+    xcb_unmap_notify_event_t unmap{};
+    unmap.response_type = XCB_UNMAP_NOTIFY;
+    unmap.event = m_root;
+    unmap.window = window;
+    std::array<char, 32> message{};
+    static_assert(sizeof(unmap) <= sizeof(message));
+    std::memcpy(message.data(), &unmap, sizeof(unmap));
+    xcb_send_event(m_x11->connection, false, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, message.data());
+    xcb_flush(m_x11->connection);
+}
+
+void TX11FrameSource::ReadAnnouncedFrame(Watched &watched)
+{
+    if (!watched.window || m_x11->extents == XCB_ATOM_NONE)
+        return;
+    const QWidget &window = *watched.window;
+    const auto cookie = xcb_get_property(m_x11->connection, false, nativeWindow(window), m_x11->extents,
+                                         XCB_ATOM_CARDINAL, 0, 4);
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr),
+                                                   &std::free);
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32
+        || xcb_get_property_value_length(reply.get()) != 16) {
+        watched.announced.reset();
+        return;
+    }
+    const qreal ratio = pixelRatio(window);
+    const auto *extents = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    const auto scaled = [ratio](quint32 pixels) { return qRound(qreal(pixels) / ratio); };
+    watched.announced = QMargins(scaled(extents[0]), scaled(extents[2]), scaled(extents[1]), scaled(extents[3]));
+}
+
+void TX11FrameSource::ReadSupported()
+{
+    m_announcesFrames = false;
+    if (!m_rootKnown || m_x11->supported == XCB_ATOM_NONE || m_x11->extents == XCB_ATOM_NONE)
+        return;
+    const auto cookie = xcb_get_property(m_x11->connection, false, m_root, m_x11->supported, XCB_ATOM_ATOM, 0, 1024);
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr),
+                                                   &std::free);
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
+        return;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    m_announcesFrames = std::find(atoms, atoms + count, m_x11->extents) != atoms + count;
+}

@@ -1,0 +1,79 @@
+#ifndef FORMKIT_X11FRAMESOURCE_H
+#define FORMKIT_X11FRAMESOURCE_H
+
+#include "formkit/forms/framesource.h"
+#include "formkit/forms/qtframesource.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TFrameWatcher;
+
+// The frame source of X11. The window manager announces a window's frame in
+// the window's _NET_FRAME_EXTENTS, once it has framed the window or, asked
+// with _NET_REQUEST_FRAME_EXTENTS, before it maps it. Qt reads that only for
+// a window on screen and tells nobody when it changes: this source hears
+// the property change among the X server's events, keeps what it read, and
+// answers from that, so that showing a window costs no round trip to the X
+// server. It keeps the window manager's _NET_SUPPORTED list the same way,
+// and reads it again when another window manager takes the screen over
+// (the owner of its manager selection, WM_Sn, changes). A hidden window that
+// the window manager maps again by itself is hidden again.
+class TX11FrameSource : public QObject, public TFrameSource, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+
+public:
+    // Whether the application runs on an X server.
+    static bool Available();
+
+    explicit TX11FrameSource(QObject *parent);
+    ~TX11FrameSource() override;
+
+    void Watch(QWidget &window, TFrameListener listener) override;
+    std::optional<QMargins> Frame(const QWidget &window) const override;
+    void PlaceHidden(QWidget &window, const QPoint &position) override;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    struct Watched
+    {
+        QPointer<QWidget> window;
+        QPointer<TFrameWatcher> watcher;
+        // The frame the window manager last announced for the window, in
+        // Qt's pixels; none while it has announced nothing.
+        std::optional<QMargins> announced;
+    };
+
+    Watched *Find(const QWidget &window);
+    const Watched *Find(const QWidget &window) const;
+    Watched *FindNative(std::uint32_t window);
+    void Forget(QObject *window);
+
+    void FindScreen(std::uint32_t window);
+    void RequestFrame(const QWidget &window);
+    void Withdraw(std::uint32_t window);
+    void ReadAnnouncedFrame(Watched &watched);
+    void ReadSupported();
+
+    // The X server's connection and the atoms this source speaks of.
+    struct Connection;
+    std::unique_ptr<Connection> m_x11;
+    std::vector<Watched> m_watched;
+    // The root window of the screen the windows are on, and whether the
+    // window manager there says it announces frames.
+    std::uint32_t m_root = 0;
+    bool m_rootKnown = false;
+    bool m_announcesFrames = false;
+    // Where the window manager announces none, Qt's measurement of the
+    // frame around a window on screen is all there is.
+    TQtFrameSource m_measured;
+};
+
+#endif

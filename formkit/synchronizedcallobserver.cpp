@@ -1,9 +1,0 @@
-#include "synchronizedcallobserver.h"
-
-TSynchronizedCallObserver &TSynchronizedCallObserver::Default()
-{
-    // Never destroyed: a worker may still synchronize while the process
-    // ends through exit().
-    static TSynchronizedCallObserver *const observer = new TSynchronizedCallObserver;
-    return *observer;
-}
