@@ -66,6 +66,12 @@ PROMPT_TIMEOUT = 15
 RUN_AT_LEAST = 7
 RUN_AT_MOST = 90
 
+# How long a finger rests on a button or a key, in milliseconds, as the
+# server is told to wait before it lets the button or the key go: a press
+# released at once can end before the window manager, which grabs a click on
+# a window to focus it first, has let the press through to the window.
+HOLD_MS = 10
+
 # What a window that went away in the middle of a question to the X server
 # answers: that window is gone, whatever else is still there.
 WINDOW_GONE = (xerror.BadWindow, xerror.BadDrawable, xerror.BadMatch)
@@ -517,7 +523,7 @@ class Screen:
         place = self.root.translate_coords(window.id, x, y)
         xtest.fake_input(self.x, X.MotionNotify, x=place.x, y=place.y)
         xtest.fake_input(self.x, X.ButtonPress, 1)
-        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        xtest.fake_input(self.x, X.ButtonRelease, 1, time=HOLD_MS)
         self.x.sync()
 
     def key(self, *keys):
@@ -530,8 +536,8 @@ class Screen:
             assert all(codes), f"no key on the keyboard for {combination}"
             for code in codes:
                 xtest.fake_input(self.x, X.KeyPress, code)
-            for code in reversed(codes):
-                xtest.fake_input(self.x, X.KeyRelease, code)
+            for index, code in enumerate(reversed(codes)):
+                xtest.fake_input(self.x, X.KeyRelease, code, time=0 if index else HOLD_MS)
         self.x.sync()
 
     def screenshot(self, path, rectangle=None):
@@ -574,7 +580,11 @@ class Desktop(Screen):
     LOGS = ("xvfb.log", "wm.log")
 
     def __enter__(self):
-        return self.start()
+        try:
+            return self.start()
+        except BaseException:
+            self.stop()  # what did start
+            raise
 
     def __exit__(self, *exception):
         self.stop()
@@ -741,6 +751,27 @@ class Session:
 
     def main_window(self):
         return self.desktop.window("MainForm", STARTUP_TIMEOUT, self.program.running)
+
+    def main_window_in_place(self):
+        """The main window, once it is framed where its layout puts it, at
+        the density the program runs at: within a pixel, or at a higher
+        density what the window manager's frame, which is not scaled,
+        rounds to. Where the window
+        manager announces the frame only as it frames the window (kwin),
+        the program fits the window to it just after the map, and kwin
+        shows a window for a moment in the corner of the screen before it
+        moves it: a user does not click a window that is still moving, and
+        a click then would miss what it aims at."""
+        main = self.main_window()
+        designed = tuple(self.scale * n for n in self.forms["TMAINFORM"].bounds("MainForm"))
+
+        def in_place():
+            return all(abs(a - b) <= 2 * self.scale - 1 for a, b in zip(main.frame(), designed))
+        try:
+            wait_for("the main window framed in place", in_place)
+        except TimeoutError:
+            raise AssertionError(f"the main window's outer rectangle is {main.frame()}, not {designed}") from None
+        return main
 
     def dialog(self, timeout=PROMPT_TIMEOUT):
         return self.desktop.window("WaitForm", timeout, self.program.running)

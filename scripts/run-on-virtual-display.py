@@ -30,7 +30,7 @@ MID_RUN = 3
 def take_pictures(session, shots):
     """The main window, the dialog mid-run and the idle program; the names
     of those that the program did not get far enough for."""
-    main = session.main_window()
+    main = session.main_window_in_place()
     session.desktop.screenshot(os.path.join(shots, "main-window.png"), main.frame())
     session.click_start(main)
     session.desktop.move_pointer(0, 0)  # no hover on the pictures
@@ -41,7 +41,6 @@ def take_pictures(session, shots):
     wait_for("the end of the run", lambda: not session.dialog_shown() or not session.program.running(), RUN_AT_MOST)
     if session.program.running():
         session.desktop.screenshot(os.path.join(shots, "idle.png"))
-    return main
 
 
 def main():
@@ -51,6 +50,9 @@ def main():
     parser.add_argument("--form-reader", required=True, help="the layer's reader of form resources (formlayout)")
     parser.add_argument("--screenshots-only", action="store_true", help="close the program after the pictures")
     arguments = sys.argv[1:]
+    # Ended from outside (a time limit, a session's end), the desktop still
+    # goes, and the program on it.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     args = parser.parse_args(arguments[:desktop.split_at_command(arguments)])
 
     forms = desktop.read_forms(args.form_reader, args.forms)
@@ -82,9 +84,8 @@ def run_and_show(session, shots, screenshots_only):
     """Takes the pictures and waits for the program to end; with
     screenshots_only, ends it once they are taken. Its exit status."""
     program = session.program
-    main = None
     try:
-        main = take_pictures(session, shots)
+        take_pictures(session, shots)
     except (TimeoutError, AssertionError, RuntimeError) as error:
         print(error, file=sys.stderr)
     for picture in ("main-window.png", "dialog-mid-run.png", "idle.png"):
@@ -92,8 +93,9 @@ def run_and_show(session, shots, screenshots_only):
             print(f"No {picture}: the program did not get that far.", file=sys.stderr)
     print(f"Screenshots in {shots}", flush=True)
     try:
-        if screenshots_only and main and program.running():
-            main.close()
+        if screenshots_only and program.running():
+            for main in session.desktop.windows("MainForm"):
+                desktop.Window(session.desktop, main).close()
             if not true_within(lambda: not program.running(), STARTUP_TIMEOUT):
                 print("The program did not end when its main window was closed.", file=sys.stderr)
                 return 1

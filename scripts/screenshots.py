@@ -51,7 +51,7 @@ def take(args, scale, pictures):
 def take_on(session, out, main_picture, dialog_picture):
     """The pictures of a session with the program, which ends it."""
     screen = session.desktop
-    main_window = session.main_window()
+    main_window = session.main_window_in_place()
     os.makedirs(out, exist_ok=True)
     if main_picture:
         screen.screenshot(os.path.join(out, main_picture), main_window.frame())

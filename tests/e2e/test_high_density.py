@@ -42,19 +42,9 @@ def ink_rows(window, left, top, width, height):
 
 
 def test_every_window_and_control_is_twice_the_size(session, pictures):
-    main_form, wait_form = session.forms["TMAINFORM"], session.forms["TWAITFORM"]
-    main = session.main_window()
-    # The design's outer rectangle, doubled; the window manager's frame is
-    # not scaled, so the outer size can miss by what the frame rounds to.
-    designed_outer = main_form.bounds("MainForm")
-
-    def outer_doubled():
-        return all(abs(a - SCALE * b) <= 3 for a, b in zip(main.frame(), designed_outer))
-    try:
-        wait_for("the main window twice its design size", outer_doubled)
-    except TimeoutError:
-        raise AssertionError(f"the main window's outer rectangle is {main.frame()}, not about twice "
-                             f"{designed_outer}") from None
+    wait_form = session.forms["TWAITFORM"]
+    # The design's outer rectangle, doubled.
+    main = session.main_window_in_place()
 
     # Start sits at twice its design place.
     session.click_start(main)

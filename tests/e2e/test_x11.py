@@ -19,34 +19,10 @@ def centre(rectangle):
 # How long a window's place must stay as it is to count as settled.
 SETTLED_AFTER = 0.5
 
-def designed_outer(session):
-    """The main window's outer rectangle, frame included, as its layout
-    gives it."""
-    return session.forms["TMAINFORM"].bounds("MainForm")
-
-
 def designed_inside(session):
     """The dialog's inside, width and height, as its layout gives it."""
     wait_form = session.forms["TWAITFORM"]
     return (wait_form.integer("WaitForm", "ClientWidth"), wait_form.integer("WaitForm", "ClientHeight"))
-
-
-def main_window_in_place(session):
-    """The main window, once it is framed where its layout puts it. Where
-    the window manager announces the frame only as it frames the window
-    (kwin), the program fits the window to it just after the map, and kwin
-    shows a window for a moment in the corner of the screen before it
-    moves it: a user does not click a window that is still moving."""
-    main = session.main_window()
-    designed = designed_outer(session)
-
-    def in_place():
-        return all(abs(a - b) <= 1 for a, b in zip(main.frame(), designed))
-    try:
-        wait_for("the main window framed in place", in_place)
-    except TimeoutError:
-        raise AssertionError(f"the main window's outer rectangle is {main.frame()}, not {designed}") from None
-    return main
 
 
 def wait_until_centred(dialog, main):
@@ -77,7 +53,7 @@ def wait_until_centred(dialog, main):
 
 
 def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     assert not session.dialog_shown(), "the dialog is on screen before Start"
     assert main.window_class() == ("waitform", "waitform"), f"the window's class is {main.window_class()}"
     # The program's own 32 px icon, and the larger ones that the title bar
@@ -90,7 +66,7 @@ def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session):
 
 
 def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     dialog = session.dialog()
     shown = time.monotonic()
@@ -112,7 +88,7 @@ def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session):
 
 
 def test_cancel_hides_the_dialog_at_once_and_gives_the_main_window_back(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     session.cancel(session.dialog())
     session.cancel(session.start_when_usable(main))
@@ -120,7 +96,7 @@ def test_cancel_hides_the_dialog_at_once_and_gives_the_main_window_back(session)
 
 
 def test_the_dialogs_close_box_works_as_cancel(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     session.dialog().close()
     wait_for("the dialog hiding on its close box", lambda: not session.dialog_shown())
@@ -130,7 +106,7 @@ def test_the_dialogs_close_box_works_as_cancel(session):
 
 
 def test_the_main_window_cannot_be_closed_during_a_run(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     dialog = session.dialog()
     main.close()
@@ -143,7 +119,7 @@ def test_the_main_window_cannot_be_closed_during_a_run(session):
 
 
 def test_the_keyboard_alone_starts_cancels_and_quits(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     main.focus()
     session.desktop.key("Escape")  # a main window is not dismissed
     holds_for("the program ends or opens the dialog on Escape in the main window",
@@ -193,7 +169,7 @@ def the_programs_windows(session):
 def test_the_windows_carry_their_titles_and_their_designed_sizes(session):
     # The main window's design gives its outer rectangle, the window
     # manager's frame included.
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     assert [window.title() for window in the_programs_windows(session)] == ["MainForm"], \
         "the program's one window is not titled MainForm"
 
@@ -212,7 +188,7 @@ def test_the_windows_carry_their_titles_and_their_designed_sizes(session):
 
 
 def test_the_bar_on_screen_fills_by_one_twentieth_per_step(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     # Timed from before the click: the click's tools may return well after
     # the program has taken it, and a clock started then would find the
     # bar ahead of its time.
@@ -233,7 +209,7 @@ def test_the_bar_on_screen_fills_by_one_twentieth_per_step(session):
 
 
 def test_the_dialog_reopens_where_the_user_moved_it(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     dialog = session.dialog()
     wait_until_centred(dialog, main)
@@ -267,7 +243,7 @@ def test_the_dialog_reopens_where_the_user_moved_it(session):
 
 
 def test_the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     entry = taskbar.app_uri_of(session.program.path)
     with taskbar.Monitor(session.desktop.processes, session.desktop.env,
                          os.path.join(session.desktop.scratch, "dbus-monitor.log")) as monitor:
@@ -333,9 +309,13 @@ def minimise(window):
 def test_a_window_minimised_mid_run_comes_back_by_the_next_start(session, minimised):
     """The run that a minimised window interrupted ends in Idle with the main
     window back on screen; the next Start opens its dialog on screen too."""
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     dialog = session.dialog()
+    # Minimised as a user does it: once the dialog is seen in its place.
+    # Just after the map the window manager is still placing it, and the
+    # program asks for it to be activated, which brings it back.
+    wait_until_centred(dialog, main)
     minimise(dialog if minimised == "dialog" else main)
 
     wait_for("the end of the run, with the dialog hidden and the main window on screen",
