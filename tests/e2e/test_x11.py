@@ -312,9 +312,8 @@ def test_a_window_minimised_mid_run_comes_back_by_the_next_start(session, minimi
     main = session.main_window_in_place()
     session.click_start(main)
     dialog = session.dialog()
-    # Minimised as a user does it: once the dialog is seen in its place.
-    # Just after the map the window manager is still placing it, and the
-    # program asks for it to be activated, which brings it back.
+    # Minimised as a user does it, once the dialog is seen in its place: no
+    # user asks for it while the window manager is still placing it.
     wait_until_centred(dialog, main)
     minimise(dialog if minimised == "dialog" else main)
 
