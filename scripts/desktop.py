@@ -67,9 +67,9 @@ RUN_AT_LEAST = 7
 RUN_AT_MOST = 90
 
 # How long a finger rests on a button or a key, in milliseconds, as the
-# server is told to wait before it lets the button or the key go: a press
-# released at once can end before the window manager, which grabs a click on
-# a window to focus it first, has let the press through to the window.
+# server is told to wait before it lets the button or the key go, as a
+# person's click does. A press let go in the same instant, with the pointer
+# moved off the window straight after, never clicked the main window's Start.
 HOLD_MS = 10
 
 # What a window that went away in the middle of a question to the X server
