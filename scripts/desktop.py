@@ -72,6 +72,10 @@ RUN_AT_MOST = 90
 # moved off the window straight after, never clicked the main window's Start.
 HOLD_MS = 10
 
+# How long a window's place must stay as it is to count as settled, as a
+# user sees it before clicking in it.
+SETTLED_AFTER = 0.5
+
 # What a window that went away in the middle of a question to the X server
 # answers: that window is gone, whatever else is still there.
 WINDOW_GONE = (xerror.BadWindow, xerror.BadDrawable, xerror.BadMatch)
@@ -754,21 +758,26 @@ class Session:
 
     def main_window_in_place(self):
         """The main window, once it is framed where its layout puts it, at
-        the density the program runs at: within a pixel, or at a higher
-        density what the window manager's frame, which is not scaled,
-        rounds to. Where the window
-        manager announces the frame only as it frames the window (kwin),
-        the program fits the window to it just after the map, and kwin
-        shows a window for a moment in the corner of the screen before it
-        moves it: a user does not click a window that is still moving, and
-        a click then would miss what it aims at."""
+        the density the program runs at (within a pixel, or at a higher
+        density what the window manager's frame, which is not scaled, rounds
+        to), and has stayed there for a moment. Where the window manager
+        announces the frame only as it frames the window (kwin), the program
+        fits the window to it just after the map, and kwin shows a window
+        for a moment in the corner of the screen before it moves it: a user
+        does not click a window that is still moving, and a click then would
+        miss what it aims at."""
         main = self.main_window()
         designed = tuple(self.scale * n for n in self.forms["TMAINFORM"].bounds("MainForm"))
+        since = []  # when the window was first seen in place, since it last was not
 
-        def in_place():
-            return all(abs(a - b) <= 2 * self.scale - 1 for a, b in zip(main.frame(), designed))
+        def settled_in_place():
+            if not all(abs(a - b) <= 2 * self.scale - 1 for a, b in zip(main.frame(), designed)):
+                since.clear()
+                return False
+            since[:] = since or [time.monotonic()]
+            return time.monotonic() - since[0] >= SETTLED_AFTER
         try:
-            wait_for("the main window framed in place", in_place)
+            wait_for("the main window framed in place", settled_in_place, interval=0.02)
         except TimeoutError:
             raise AssertionError(f"the main window's outer rectangle is {main.frame()}, not {designed}") from None
         return main

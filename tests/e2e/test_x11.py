@@ -7,7 +7,7 @@ import time
 import pytest
 
 import taskbar
-from desktop import RUN_AT_LEAST, RUN_AT_MOST, Window, holds_for, true_within, wait_for
+from desktop import RUN_AT_LEAST, RUN_AT_MOST, SETTLED_AFTER, Window, holds_for, true_within, wait_for
 from onscreen import bar_steps_on_screen
 
 
@@ -16,8 +16,6 @@ def centre(rectangle):
     return (x + width / 2, y + height / 2)
 
 
-# How long a window's place must stay as it is to count as settled.
-SETTLED_AFTER = 0.5
 
 def designed_inside(session):
     """The dialog's inside, width and height, as its layout gives it."""
