@@ -1,6 +1,8 @@
 #include "formkit/application/application.h"
 #include "formkit/application/commandline.h"
+#include "formkit/application/descriptors.h"
 #include "formkit/application/endingsignals.h"
+#include "formkit/application/memoryreserve.h"
 #include "formkit/application/platformintegration.h"
 #include "formkit/application/qtapplication.h"
 #include "formkit/core/exceptionsink.h"
@@ -12,9 +14,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -40,6 +45,24 @@ constexpr std::chrono::seconds ThreadShutdownTimeout{2};
 // From SIGTERM or SIGINT to the end of the teardown: a program told to end
 // ends within a second, in order when it can.
 constexpr std::chrono::milliseconds SignalEndingDeadline{800};
+
+// Ends the program with one line where it could not even start: GLib would
+// end it with a trap as its first thread with an event loop starts.
+void RequireDescriptors(const QString &programName)
+{
+    const int free = Descriptors::Free();
+    if (free >= Descriptors::Needed)
+        return;
+    std::fprintf(stderr, "%s: too few file descriptors: %d can be opened, the program needs %d (see ulimit -n)\n",
+                 programName.toLocal8Bit().constData(), free, Descriptors::Needed);
+    std::exit(1); // NOLINT(concurrency-mt-unsafe): no other thread exists yet
+}
+
+// Room for Qt to build and show the error box beyond what the program
+// already holds: its icon from the theme, its window and the buffer it is
+// drawn into. The box takes about 4 MB on X11 with the default theme; a
+// larger theme or screen takes more.
+constexpr std::size_t ErrorBoxReserve = std::size_t{16} << 20;
 
 bool isOutOfMemory(const std::exception_ptr &error)
 {
@@ -177,13 +200,21 @@ void TApplication::Initialize()
     if (m_app)
         return;
     AnswerCommandLine(m_argc, m_argv);
+    RequireDescriptors(m_argc > 0 ? QFileInfo(QString::fromLocal8Bit(m_argv[0])).fileName() : QString());
     // Before Qt's first thread: the environment is changed here or not at all.
     m_platform->PrepareEnvironment();
     // Before Qt makes any window, so that each carries the name that matches
     // it to the program's desktop entry (Wayland's app ID, the task bar's).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ProjectInfo::ApplicationId));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProjectInfo::Version));
+    m_errorBoxReserve = std::make_unique<TMemoryReserve>(ErrorBoxReserve);
     m_app = MakeQApplication(m_argc, m_argv);
+    // Qt splits the work on larger images over its pool, which starts a
+    // thread for each processor, each with an event descriptor and a
+    // memory arena of its own, for a few images of a dialog's size: one
+    // thread does that work as well here, and leaves the descriptors and the
+    // address space to the rest of the program.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // The main form's close ends the program, not the last window's.
     m_app->setQuitOnLastWindowClosed(false);
     m_title = QCoreApplication::applicationName();
@@ -225,8 +256,10 @@ void TApplication::ShowException(const Exception &E)
         return;
     }
     try {
+        m_errorBoxReserve->Release();
         QMessageBox box(QMessageBox::Critical, m_title, E.Message, QMessageBox::Ok, ErrorBoxParent());
         box.exec();
+        m_errorBoxReserve->Take();
     } catch (...) {
         // The failure is said where it still can be, and the program does
         // not go on: whatever failed inside Qt's code has left Qt broken.

@@ -18,6 +18,7 @@ class QApplication;
 class QObject;
 class QWidget;
 class TEndingSignals;
+class TMemoryReserve;
 
 // The program's application object: it owns the forms, runs the event loop
 // and shows the errors that reach it.
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<QObject> m_synchronizerTarget;
     std::unique_ptr<TPlatformIntegration> m_platform;
     std::unique_ptr<TEndingSignals> m_endingSignals;
+    std::unique_ptr<TMemoryReserve> m_errorBoxReserve;
     TForm *m_mainForm = nullptr;
     QString m_title;
 };

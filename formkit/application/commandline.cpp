@@ -34,7 +34,7 @@ constexpr TQtOption QtOptions[] = {
     {"name", "name", "The instance name that X11 sees."},
     {"visual", "id", "The X11 visual to use."},
     {"session", "session", "The session to restore the program into."},
-    {"reverse", nullptr, "Lays the windows out from right to left."},
+    {"reverse", nullptr, "Fills progress bars from right to left; forms keep their layout."},
     {"nograb", nullptr, "Never grabs the mouse (for debuggers), on X11."},
     {"dograb", nullptr, "Grabs the mouse even under a debugger, on X11."},
     {"widgetcount", nullptr, "Prints how many widgets are left at the end."},

@@ -3,7 +3,7 @@
 #include <QSocketNotifier>
 
 #include <pthread.h>
-#include <sys/socket.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,17 +18,26 @@ namespace {
 
 constexpr std::array<int, 2> EndingSignals = {SIGTERM, SIGINT};
 constexpr std::array<const char *, 2> EndingSignalNames = {"SIGTERM", "SIGINT"};
-// What the kernel sends once the deadline has passed.
-constexpr int DeadlineSignal = SIGALRM;
+// What the kernel sends once the deadline has passed: a real-time signal,
+// which no one sends by hand the way SIGALRM is sent (an alarm, `timeout
+// -s ALRM`), so that every signal of the usual set that the program does not
+// answer keeps its default effect.
+int deadlineSignal()
+{
+    return SIGRTMIN;
+}
 
 // What the handlers share with the object. A signal handler reads nothing
 // else, and only lock-free atomics and what was written before they ran.
-std::atomic<int> signalWriteSocket{-1};
+std::atomic<int> signalEventFd{-1};
 // The signal that asked for the end, 0 until one did.
 std::atomic<int> endingSignal{0};
 std::atomic<bool> deadlineReady{false};
 timer_t deadlineTimer{};
 itimerspec deadlineSpec{};
+// Whether the deadline's signal was ignored when the program started: one
+// sent by hand then stays ignored.
+std::atomic<bool> deadlineSignalIgnored{false};
 
 // The lines are written from a signal handler, which may not format text
 // nor go through Qt's logging: they are made beforehand, one per signal.
@@ -68,22 +77,16 @@ void onEndingSignal(int signal)
     int none = 0;
     if (endingSignal.compare_exchange_strong(none, signal) && deadlineReady.load())
         timer_settime(deadlineTimer, 0, &deadlineSpec, nullptr);
-    // One byte is enough to say "end"; when the socket is full it has been
-    // said already.
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t written = ::write(signalWriteSocket.load(), &byte, 1);
+    // Any count says "end"; when the counter is full it has been said
+    // already.
+    const eventfd_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalEventFd.load(), &one, sizeof one);
     errno = savedErrno;
 }
 
-// The orderly end did not come in time: the process ends as the signal
-// would have ended it uncaught, so that whoever sent it sees it did.
-void onDeadline(int)
+// Ends the process by "signal" as if it had never been caught.
+[[noreturn]] void endBy(int signal)
 {
-    const int signal = endingSignal.load();
-    if (signal == 0)
-        return; // not our deadline's, or one that fired as the end was over
-    if (const Line *line = lineFor(signal)) [[maybe_unused]]
-        const ssize_t written = ::write(STDERR_FILENO, line->Text.data(), line->Length);
     struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
@@ -94,6 +97,24 @@ void onDeadline(int)
     pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
     ::raise(signal);
     _exit(128 + signal); // not reached: the signal's default effect ends the process
+}
+
+// The orderly end did not come in time: the process ends as the signal
+// would have ended it uncaught, so that whoever sent it sees it did.
+void onDeadline(int signal, siginfo_t *info, void *)
+{
+    if (info->si_code != SI_TIMER) {
+        // Sent by hand: it has the effect it would have had without us.
+        if (!deadlineSignalIgnored.load())
+            endBy(signal);
+        return;
+    }
+    const int ending = endingSignal.load();
+    if (ending == 0)
+        return; // one that fired as the end was over
+    if (const Line *line = lineFor(ending)) [[maybe_unused]]
+        const ssize_t written = ::write(STDERR_FILENO, line->Text.data(), line->Length);
+    endBy(ending);
 }
 
 bool isOurs(int signal)
@@ -107,13 +128,16 @@ void armDeadlineTimer(std::chrono::milliseconds deadline)
     // Stays installed for the process's life: a deadline signal that was
     // already under way as the end completed finds it, and does nothing.
     struct sigaction action = {};
-    action.sa_handler = onDeadline;
+    action.sa_sigaction = onDeadline;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    if (::sigaction(DeadlineSignal, &action, nullptr) != 0)
+    struct sigaction previous = {};
+    if (::sigaction(deadlineSignal(), &action, &previous) != 0)
         return;
+    deadlineSignalIgnored.store(previous.sa_handler == SIG_IGN);
     sigevent event = {};
     event.sigev_notify = SIGEV_SIGNAL;
-    event.sigev_signo = DeadlineSignal;
+    event.sigev_signo = deadlineSignal();
     if (timer_create(CLOCK_MONOTONIC, &event, &deadlineTimer) != 0)
         return; // the loop alone answers the signals
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(deadline);
@@ -140,23 +164,23 @@ TEndingSignals::~TEndingSignals()
     if (deadlineReady.exchange(false))
         timer_delete(deadlineTimer);
     endingSignal.store(0);
-    signalWriteSocket.store(-1);
+    signalEventFd.store(-1);
     m_notifier.reset();
-    for (int &socket : m_sockets) {
-        if (socket >= 0)
-            ::close(socket);
-        socket = -1;
-    }
+    if (m_eventFd >= 0)
+        ::close(m_eventFd);
+    m_eventFd = -1;
 }
 
-// A signal handler may do next to nothing, so it only writes to a socket; the
-// event loop reads it like any other input and ends in its own time.
+// A signal handler may do next to nothing, so it only counts on an event
+// descriptor (a single descriptor, where a limit on them is tight); the event
+// loop reads it like any other input and ends in its own time.
 void TEndingSignals::Install()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_sockets) != 0)
+    m_eventFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_eventFd < 0)
         return; // the signals keep their default effect: they end the process at once
-    signalWriteSocket.store(m_sockets[0]);
-    m_notifier = std::make_unique<QSocketNotifier>(m_sockets[1], QSocketNotifier::Read);
+    signalEventFd.store(m_eventFd);
+    m_notifier = std::make_unique<QSocketNotifier>(m_eventFd, QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { SignalReceived(); });
 
     struct sigaction action = {};
@@ -184,9 +208,8 @@ void TEndingSignals::RestoreDefaultEffect()
 
 void TEndingSignals::SignalReceived()
 {
-    char bytes[16];
-    while (::read(m_sockets[1], bytes, sizeof bytes) > 0) {
-        // Several signals end the program once.
-    }
+    // Several signals end the program once: one read takes them all.
+    eventfd_t count = 0;
+    [[maybe_unused]] const ssize_t read = ::read(m_eventFd, &count, sizeof count);
     m_endInOrder();
 }

@@ -17,7 +17,10 @@ class QSocketNotifier;
 //
 // The deadline is a timer of the kernel's, armed by the handler itself: no
 // thread has to exist to watch it, which matters where no thread can be had
-// (a process limit), and nothing polls.
+// (a process limit), and nothing polls. It signals with a real-time signal,
+// which the program takes only from its timer: sent by hand, it ends the
+// process as it would have without the program's handler, and every other
+// signal (SIGALRM, SIGHUP, SIGQUIT, ...) keeps its default effect.
 //
 // A signal that the process was started to ignore stays ignored. One at a
 // time; GUI thread only, and only while a QCoreApplication exists.
@@ -43,9 +46,9 @@ private:
     void SignalReceived();
 
     std::function<void()> m_endInOrder;
-    // The pair that carries a signal from its handler into the event loop:
-    // the handler writes to the first, the notifier reads the second.
-    int m_sockets[2] = {-1, -1};
+    // What carries a signal from its handler into the event loop: the
+    // handler counts on it, the notifier reads it.
+    int m_eventFd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 

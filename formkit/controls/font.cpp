@@ -83,7 +83,5 @@ QFont TFont::ToQFont() const
     font.setItalic(m_italic);
     font.setUnderline(m_underline);
     font.setStrikeOut(m_strikeOut);
-    if (m_stretch != 100)
-        font.setStretch(m_stretch);
     return font;
 }

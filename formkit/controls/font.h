@@ -23,13 +23,9 @@ public:
     QFont ToQFont() const;
     QPalette::ColorRole ColorRole() const { return m_colorRole; }
 
-    // Widens or narrows the characters, in percent of their own width.
-    void SetStretch(int stretch) { m_stretch = stretch; }
-
 private:
     QString m_name;
     int m_height = -12;
-    int m_stretch = 100;
     bool m_bold = false;
     bool m_italic = false;
     bool m_underline = false;

@@ -1,6 +1,10 @@
 #include "formkit/controls/label.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
+#include <cstdlib>
 
 TLabel::TLabel(TComponent *AOwner)
     : TControl(AOwner, new QLabel),
@@ -33,7 +37,32 @@ void TLabel::Loaded()
 {
     // The stored size is the one the text had when the layout was made; the
     // font found here decides the real one.
+    FitFontToDesign();
     AdjustSize();
+}
+
+// The label was stored at the width that the layout's own font gave its
+// text. Where the face found here sets text wider or narrower (a substitute
+// for a face this machine lacks), the form's font is stretched to match on
+// the label, so that the text keeps the room the layout gives it and labels
+// drawn side by side do not run into each other. The font is the label's
+// own, not one it inherits: a style sheet resolves its rules over a widget's
+// own font, and would otherwise give the label its parent's as it was when
+// the sheet was applied, unstretched.
+void TLabel::FitFontToDesign()
+{
+    const QWidget *form = Widget()->parentWidget();
+    if (!form || m_designWidth <= 0 || Caption.Value().isEmpty())
+        return;
+    QFont font = form->font();
+    const int measured = QFontMetrics(font).horizontalAdvance(Caption);
+    if (measured <= 0)
+        return;
+    const int stretch = std::clamp((200 * m_designWidth + measured) / (2 * measured), 50, 200);
+    // Within a few percent the difference is the rounding of the stored width.
+    if (std::abs(stretch - 100) > 2)
+        font.setStretch(stretch);
+    Label()->setFont(font);
 }
 
 QLabel *TLabel::Label() const

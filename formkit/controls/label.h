@@ -23,6 +23,7 @@ public:
 
 private:
     QLabel *Label() const;
+    void FitFontToDesign();
     void AdjustSize();
 
     int m_designWidth = 0;

@@ -1,11 +1,9 @@
 #include "formkit/forms/form.h"
-#include "formkit/controls/label.h"
 #include "formkit/core/exceptionsink.h"
 #include "formkit/forms/formwindow.h"
 #include "formkit/forms/framesource.h"
 #include "formkit/forms/windowplacement.h"
 
-#include <QFontMetrics>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -150,7 +148,6 @@ const TPropertyTable<TForm> &TForm::Properties()
 
 void TForm::Loaded()
 {
-    FitFontToLayout();
     Widget()->setFont(m_font.ToQFont());
     Widget()->setForegroundRole(m_font.ColorRole());
     Widget()->setBackgroundRole(m_color);
@@ -160,31 +157,6 @@ void TForm::Loaded()
     // Asked now, the desktop's answer comes while the program starts up,
     // long before the form is first shown.
     m_frames.Watch(*Widget(), [this](QMargins frame) { FrameChanged(frame); });
-}
-
-// A label that sizes itself to its text was stored at the width that the
-// layout's own font gave the text. Where the face found here sets text wider
-// or narrower (a substitute for a face this machine lacks), the form's font
-// is stretched to match, so that the text keeps the room the layout gives it
-// and labels drawn side by side do not run into each other.
-void TForm::FitFontToLayout()
-{
-    const QFontMetrics metrics(m_font.ToQFont());
-    int designed = 0;
-    int measured = 0;
-    for (const auto &component : Components()) {
-        const auto *label = dynamic_cast<const TLabel *>(component.get());
-        if (!label || label->DesignWidth() <= 0 || label->Caption.Value().isEmpty())
-            continue;
-        designed += label->DesignWidth();
-        measured += metrics.horizontalAdvance(label->Caption);
-    }
-    if (designed <= 0 || measured <= 0)
-        return;
-    const int stretch = std::clamp((200 * designed + measured) / (2 * measured), 50, 200);
-    // Within a few percent the difference is the rounding of the stored widths.
-    if (std::abs(stretch - 100) > 2)
-        m_font.SetStretch(stretch);
 }
 
 QRect TForm::BoundsRect() const

@@ -70,7 +70,6 @@ private:
     // Takes a minimised form out of the minimised state.
     void Restore();
 
-    void FitFontToLayout();
     // The frame the window manager has given or announced, if any.
     std::optional<QMargins> KnownFrame() const;
     // The known frame, or the best guess at it.

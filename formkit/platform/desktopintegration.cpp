@@ -1,4 +1,6 @@
 #include "formkit/platform/desktopintegration.h"
+#include "formkit/application/descriptors.h"
+#include "formkit/core/logging.h"
 #include "formkit/forms/framesource.h"
 #include "formkit/platform/sessionbus.h"
 #include "formkit/platform/taskbarprogress.h"
@@ -14,6 +16,14 @@ TDesktopIntegration::~TDesktopIntegration()
 void TDesktopIntegration::PrepareEnvironment()
 {
     SessionBus::KeepFromAutolaunching();
+    // Without a descriptor for each of its buses, Qt's accessibility bridge
+    // waits for them where the event loop cannot answer: the program goes
+    // on without a bus instead, as where the session has none.
+    if (SessionBus::Exists() && Descriptors::Free() < Descriptors::Needed + Descriptors::NeededByTheSessionBus) {
+        qCWarning(lcFormKit, "Too few file descriptors for the session bus: the program goes on without it "
+                             "(no task bar progress, no assistive technologies).");
+        SessionBus::Disable();
+    }
 }
 
 void TDesktopIntegration::Open()

@@ -43,5 +43,10 @@ bool SessionBus::Exists()
 void SessionBus::KeepFromAutolaunching()
 {
     if (!Exists())
-        qputenv("DBUS_SESSION_BUS_ADDRESS", NoBusAddress);
+        Disable();
+}
+
+void SessionBus::Disable()
+{
+    qputenv("DBUS_SESSION_BUS_ADDRESS", NoBusAddress);
 }

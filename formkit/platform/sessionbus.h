@@ -22,6 +22,10 @@ bool Exists();
 // every connection to the session bus fail at once instead of starting one.
 void KeepFromAutolaunching();
 
+// Before Qt starts, on the main thread alone: makes every connection to the
+// session bus fail at once, as where there is none.
+void Disable();
+
 } // namespace SessionBus
 
 #endif

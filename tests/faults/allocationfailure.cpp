@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/mman.h>
+
 #include <new>
 
 namespace {
@@ -37,6 +39,9 @@ bool AllocationFailure::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     if (qobject_cast<QMessageBox *>(widget) && m_where == u"error box")
         throw std::bad_alloc();
+    // The box was built in what the program held back for it.
+    if (qobject_cast<QMessageBox *>(widget) && m_where == u"address space")
+        FreeAddressSpace();
     if (widget->windowTitle() == u"WaitForm" && m_where == u"handler")
         throw std::bad_alloc();
     if (widget->windowTitle() == u"MainForm" && !m_started)
@@ -51,8 +56,33 @@ void AllocationFailure::MainWindowShown(QWidget *window)
         QTimer::singleShot(0, this, [] { throw std::bad_alloc(); });
         return;
     }
-    QTimer::singleShot(0, window, [window] {
+    QTimer::singleShot(0, window, [this, window] {
+        if (m_where == u"address space")
+            FillAddressSpace();
         if (auto *start = window->findChild<QAbstractButton *>())
             start->click();
     });
+}
+
+// Maps the address space that is left, without access and without backing
+// store, from the largest piece that fits down to single pages: what the
+// process holds already (its heap's free lists among it) stays usable.
+void AllocationFailure::FillAddressSpace()
+{
+    constexpr std::size_t Page = 4096;
+    m_filling.reserve(1024);
+    for (std::size_t size = std::size_t{1} << 47; size >= Page && m_filling.size() < m_filling.capacity();) {
+        void *address = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (address == MAP_FAILED)
+            size /= 2;
+        else
+            m_filling.emplace_back(address, size);
+    }
+}
+
+void AllocationFailure::FreeAddressSpace()
+{
+    for (const auto &[address, size] : m_filling)
+        ::munmap(address, size);
+    m_filling.clear();
 }

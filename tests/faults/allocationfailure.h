@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Built into a variant of the program, it makes one allocation fail, as it
 // fails where memory runs out: std::bad_alloc thrown from inside Qt's own
@@ -15,6 +18,9 @@
 //                 thread to run on;
 //   "handler"     inside Start, as it shows the dialog;
 //   "event loop"  in Qt's event loop, outside any handler of the program's.
+// Or the address space runs out, as under a limit on it (ulimit -v):
+//   "address space" before Start, which then finds no room for its thread's
+//                 stack, until the error box that says so is on screen.
 // Start is clicked as soon as the main window is shown.
 class AllocationFailure : public QObject
 {
@@ -28,11 +34,15 @@ protected:
 
 private:
     void MainWindowShown(QWidget *window);
+    void FillAddressSpace();
+    void FreeAddressSpace();
 
     QString m_where;
     bool m_started = false;
     // Where the error box is to fail: Start finds no thread, which shows it.
     std::optional<TNoThreadsLeft> m_noThreads;
+    // What fills the address space: where and how long each mapping is.
+    std::vector<std::pair<void *, std::size_t>> m_filling;
 };
 
 #endif

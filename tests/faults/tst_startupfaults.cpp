@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <system_error>
 
 namespace {
@@ -45,6 +47,10 @@ private slots:
     void aFailedAllocationInsideQtEndsTheProgram();
     void withoutADisplayTheProgramSaysSoAndEnds_data();
     void withoutADisplayTheProgramSaysSoAndEnds();
+    void theErrorBoxIsShownWhereTheAddressSpaceRanOut();
+    void tooFewFileDescriptorsForTheSessionBusLeaveItOut();
+    void tooFewFileDescriptorsEndStartUpWithOneLine_data();
+    void tooFewFileDescriptorsEndStartUpWithOneLine();
 };
 
 void tst_StartupFaults::aBrokenFormResourceStopsStartUpInTheErrorBox_data()
@@ -167,5 +173,102 @@ void tst_StartupFaults::withoutADisplayTheProgramSaysSoAndEnds()
     QVERIFY(process.readAllStandardOutput().isEmpty());
 }
 
+// Start finds no room for its thread's stack, as under ulimit -v, and the
+// box that says so needs room of its own: Qt would crash building it in
+// what is left. On Qt's X11 platform (see CMakeLists.txt), whose box needs
+// more than the offscreen one.
+void tst_StartupFaults::theErrorBoxIsShownWhereTheAddressSpaceRanOut()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's own allocator needs the address space that the test takes away");
+#endif
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), QStringLiteral("address space"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    QVERIFY(process.waitForStarted());
+
+    QByteArray shown;
+    while (!shown.contains("error box:") && process.waitForReadyRead(ProgramTimeoutMs))
+        shown += process.readAllStandardOutput();
+    const QByteArray errors = process.readAllStandardError();
+    QVERIFY2(shown.contains("error box: critical waitform_failing_allocation: A thread cannot be created"),
+             (shown + errors).constData());
+    QCOMPARE(process.state(), QProcess::Running);
+    // Answered, the box leaves the program as it was before Start.
+    process.terminate();
+    QVERIFY(process.waitForFinished(ProgramTimeoutMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+// Enough for the program, not for its buses besides: it runs as where the
+// session has no bus, after one line that says why.
+void tst_StartupFaults::tooFewFileDescriptorsForTheSessionBusLeaveItOut()
+{
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A bus that the session names; the program must not reach for it.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=%1/bus").arg(runtime.path()));
+    process.setChildProcessModifier([] {
+        // Beside standard input, output and error, what the program needs
+        // with one to spare, one short of the buses' two.
+        const rlimit limit = {3 + 7, 3 + 7};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    environment.remove(QStringLiteral("WAITFORM_FAILING_ALLOCATION"));
+    process.setProcessEnvironment(environment);
+    // The program as shipped, which says when its main window is shown; what
+    // it says before that, on either channel, is read in order.
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    QVERIFY(process.waitForStarted());
+    QByteArray said;
+    while (!said.contains("shown: MainForm") && process.waitForReadyRead(ProgramTimeoutMs))
+        said += process.readAll();
+    QVERIFY2(said.contains("shown: MainForm"), said.constData());
+    const QStringList lines = linesOf(said).filter(u"file descriptors");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.constFirst().contains(u"goes on without it"), qPrintable(lines.constFirst()));
+    QCOMPARE(process.state(), QProcess::Running);
+    process.terminate();
+    QVERIFY(process.waitForFinished(ProgramTimeoutMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine_data()
+{
+    QTest::addColumn<int>("free");
+
+    // Beside standard input, output and error; GLib would end the program
+    // with a trap at the first thread whose event loop finds none.
+    QTest::newRow("two free") << 2;
+    QTest::newRow("three free") << 3;
+    QTest::newRow("one fewer than needed") << 5;
+}
+
+void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine()
+{
+    QFETCH(int, free);
+
+    QProcess process;
+    process.setChildProcessModifier([free] {
+        const rlimit limit = {static_cast<rlim_t>(3 + free), static_cast<rlim_t>(3 + free)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    process.start(QStringLiteral(WAITFORM_PROGRAM), {});
+    QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the program went on");
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QStringList errors = linesOf(process.readAllStandardError());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(u"waitform: too few file descriptors"), qPrintable(errors.first()));
+}
 QTEST_GUILESS_MAIN(tst_StartupFaults)
 #include "tst_startupfaults.moc"

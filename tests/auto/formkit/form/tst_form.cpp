@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include "formkit/controls/button.h"
+#include "formkit/controls/label.h"
 #include "formkit/forms/form.h"
 #include "formkit/forms/formloader.h"
 #include "formkit/resources/formresource.h"
@@ -29,7 +30,49 @@ public:
     static void Publish(TPublished<TShownForm> &Published) { Published.Component("Button1", &TShownForm::Button1); }
 };
 
+// Two labels on one line, as the progress dialog has them, stored at widths
+// narrower than any face here sets their text at that height: the form's
+// font has to be fitted to the layout for the line to read.
+class TLineForm : public TForm
+{
+public:
+    explicit TLineForm(TComponent *AOwner) : TForm(AOwner) {}
+
+    TLabel *Label1 = nullptr;
+    TLabel *Label2 = nullptr;
+
+    static void Publish(TPublished<TLineForm> &Published)
+    {
+        Published.Component("Label1", &TLineForm::Label1);
+        Published.Component("Label2", &TLineForm::Label2);
+    }
+};
+
 namespace {
+
+std::unique_ptr<TLineForm> loadLineForm()
+{
+    auto form = std::make_unique<TLineForm>(nullptr);
+    const TFormResource resource = TFormResource::Parse(QStringLiteral("TLINEFORM"),
+                                                        QStringLiteral("TLineForm LineForm {\n"
+                                                                       "    ClientWidth: 200\n"
+                                                                       "    ClientHeight: 60\n"
+                                                                       "    Font.Height: -12\n"
+                                                                       "    Font.Name: \"No Such Face\"\n"
+                                                                       "    TLabel Label2 {\n"
+                                                                       "        Left: 16 Top: 16 Width: 45 Height: 12\n"
+                                                                       "        Caption: \"Searching ...\"\n"
+                                                                       "    }\n"
+                                                                       "    TLabel Label1 {\n"
+                                                                       "        Left: 64 Top: 16 Width: 22 Height: 12\n"
+                                                                       "        Caption: \"(45%)\"\n"
+                                                                       "    }\n"
+                                                                       "}\n"));
+    TPublished<TLineForm> published;
+    TLineForm::Publish(published);
+    TFormLoader(resource, published).Load(*form);
+    return form;
+}
 
 std::unique_ptr<TShownForm> loadForm()
 {
@@ -68,6 +111,8 @@ private slots:
     void theFormPaintsTheWindowColourAndTheButtonItsOwn();
     void showBringsBackAMinimisedForm_data();
     void showBringsBackAMinimisedForm();
+    void labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet_data();
+    void labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet();
 };
 
 // A colour scheme whose buttons are lighter than its windows: the form is
@@ -120,6 +165,42 @@ void tst_Form::showBringsBackAMinimisedForm()
     QVERIFY(form->Widget()->isVisible());
     // One on screen is restored once the handler that shows it has run.
     QTRY_VERIFY(!(form->Widget()->windowState() & Qt::WindowMinimized));
+}
+
+void tst_Form::labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet_data()
+{
+    QTest::addColumn<QString>("styleSheet");
+
+    QTest::newRow("no sheet") << QString();
+    QTest::newRow("an empty rule for everything") << QStringLiteral("* {}");
+    QTest::newRow("a rule for buttons alone") << QStringLiteral("QPushButton { color: red; }");
+    QTest::newRow("a colour for labels") << QStringLiteral("QLabel { color: navy; background: white; }");
+}
+
+void tst_Form::labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet()
+{
+    QFETCH(QString, styleSheet);
+    qApp->setStyleSheet(styleSheet);
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+
+    const auto form = loadLineForm();
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Widget()));
+
+    // Each text is drawn in the width its layout gives it, to within the
+    // rounding of a stretched face, and so the line's two never meet.
+    for (const TLabel *label : {form->Label1, form->Label2}) {
+        const QWidget *widget = label->Widget();
+        const int drawn = widget->fontMetrics().horizontalAdvance(label->Caption);
+        QVERIFY2(std::abs(drawn - label->DesignWidth()) <= 2,
+                 qPrintable(QStringLiteral("\"%1\" is %2 pixels wide in a layout of %3")
+                                .arg(label->Caption.Value())
+                                .arg(drawn)
+                                .arg(label->DesignWidth())));
+        QVERIFY2(widget->width() <= label->DesignWidth() + 2,
+                 qPrintable(QStringLiteral("\"%1\" takes %2 pixels").arg(label->Caption.Value()).arg(widget->width())));
+    }
+    QVERIFY(form->Label2->Widget()->geometry().right() < form->Label1->Widget()->geometry().left());
 }
 
 WAITFORM_TEST_MAIN(tst_Form)

@@ -1,0 +1,27 @@
+#ifndef FORMKIT_DESCRIPTORS_H
+#define FORMKIT_DESCRIPTORS_H
+
+// The file descriptors that the program needs, and those it can still open.
+namespace Descriptors {
+
+// What the program opens and keeps on X11: the connection to the X server,
+// an event descriptor for each of the threads with an event loop (the GUI
+// thread, Qt's X11 reader, its D-Bus thread, the pool's), and the one that
+// carries an ending signal into the loop. Fonts and plugins are read through
+// one more, opened and closed before the pool's thread starts. GLib ends the
+// process where a thread cannot have its descriptor, so below this the
+// program does not start at all.
+constexpr int Needed = 6;
+
+// Beside those, a session bus: the connection to it and the one to the
+// accessibility bus that Qt asks it for.
+constexpr int NeededByTheSessionBus = 2;
+
+// The descriptor numbers below the process's limit that no open file takes,
+// those that the next files opened get; at most "Needed" plus
+// "NeededByTheSessionBus", which is all that is asked.
+int Free();
+
+} // namespace Descriptors
+
+#endif
