@@ -18,6 +18,7 @@ class QApplication;
 class QObject;
 class QWidget;
 class TEndingSignals;
+class TExceptionSink;
 
 // The program's application object: it owns the forms, runs the event loop
 // and shows the errors that reach it.
@@ -85,6 +86,8 @@ private:
     std::unique_ptr<QObject> m_synchronizerTarget;
     std::unique_ptr<TPlatformIntegration> m_platform;
     std::unique_ptr<TEndingSignals> m_endingSignals;
+    // The error box, installed as the layer's exception sink.
+    std::unique_ptr<TExceptionSink> m_errorBox;
     TForm *m_mainForm = nullptr;
     QString m_title;
 };
