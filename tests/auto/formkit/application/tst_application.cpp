@@ -29,8 +29,8 @@ void tst_Application::aHandlersExceptionIsShownAndTheLoopGoesOn_data()
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<QString>("text");
     QTest::newRow("Exception") << Failure::Exception << "The search failed.";
-    QTest::newRow("standard exception, which carries a message too") << Failure::StandardException
-                                                                       << "The search failed.";
+    QTest::newRow("standard exception, which carries a message too")
+        << Failure::StandardException << "The search failed.";
     QTest::newRow("anything else: no message to show") << Failure::Other << "";
 }
 

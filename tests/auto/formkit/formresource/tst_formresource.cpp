@@ -134,8 +134,9 @@ void tst_FormResource::aResourceBuildsTheFormAndBindsItsMembers()
 
 void tst_FormResource::aMissingFaceIsReplacedByAJapaneseGothicFace()
 {
-    const auto form = FormFromText<TSampleForm>(sampleResource(QStringLiteral("    Font.Name: \"ＭＳ Ｐゴシック\" Font.Height: -12 "
-                                                               "Font.Charset: SHIFTJIS_CHARSET")));
+    const auto form = FormFromText<TSampleForm>(
+        sampleResource(QStringLiteral("    Font.Name: \"ＭＳ Ｐゴシック\" Font.Height: -12 "
+                                      "Font.Charset: SHIFTJIS_CHARSET")));
 
     const QFontInfo font(form->Label1->Widget()->font());
     QCOMPARE(font.family(), QStringLiteral("IPAPGothic"));
