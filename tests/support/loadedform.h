@@ -1,6 +1,7 @@
 #ifndef LOADEDFORM_H
 #define LOADEDFORM_H
 
+#include "formkit/core/exception.h"
 #include "formkit/forms/form.h"
 #include "formkit/forms/formloader.h"
 #include "formkit/resources/formresource.h"
@@ -43,6 +44,19 @@ std::unique_ptr<TFormClass> FormFromText(const QString &text)
     auto form = std::make_unique<TFormClass>(nullptr);
     LoadFormText(*form, text);
     return form;
+}
+
+// What the loader says as it refuses the resource text for a form of the
+// class; "(loaded)" where it builds the form.
+template <class TFormClass>
+QString RefusalOf(const QString &text)
+{
+    try {
+        FormFromText<TFormClass>(text);
+    } catch (const Exception &error) {
+        return error.Message;
+    }
+    return QStringLiteral("(loaded)");
 }
 
 #endif

@@ -87,12 +87,7 @@ QString loadError(const QString &line)
                                         "    }\n"
                                         "}\n")
                              .arg(line);
-    try {
-        FormFromText<TCheckForm>(text);
-    } catch (const Exception &error) {
-        return error.Message;
-    }
-    return QStringLiteral("(loaded)");
+    return RefusalOf<TCheckForm>(text);
 }
 
 } // namespace

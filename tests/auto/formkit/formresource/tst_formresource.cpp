@@ -79,16 +79,6 @@ QString sampleResource(const QString &formLine = QString(), const QString &butto
         .arg(formLine, buttonLine);
 }
 
-QString loadError(const QString &text)
-{
-    try {
-        FormFromText<TSampleForm>(text);
-    } catch (const Exception &error) {
-        return error.Message;
-    }
-    return QStringLiteral("(loaded)");
-}
-
 } // namespace
 
 class tst_FormResource : public QObject
@@ -224,7 +214,7 @@ void tst_FormResource::aBrokenResourceIsRefusedWithWhereAndWhat()
 {
     QFETCH(QString, text);
     QFETCH(QString, error);
-    QCOMPARE(loadError(text), error);
+    QCOMPARE(RefusalOf<TSampleForm>(text), error);
 }
 
 void tst_FormResource::aSyntaxErrorIsRefusedWithWhereAndWhat_data()
@@ -275,7 +265,7 @@ void tst_FormResource::aSyntaxErrorIsRefusedWithWhereAndWhat()
 {
     QFETCH(QString, text);
     QFETCH(QString, error);
-    QCOMPARE(loadError(text), error);
+    QCOMPARE(RefusalOf<TSampleForm>(text), error);
 }
 
 void tst_FormResource::aFormWithoutAResourceIsNotCreated()
