@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString Interface = QStringLiteral("com.canonical.Unity.LauncherEntry");
+constexpr QLatin1StringView Interface("com.canonical.Unity.LauncherEntry");
 
 // Each listener's connection has a name of its own, which Qt keeps until it
 // is disconnected.
