@@ -28,6 +28,8 @@
 #include "support/options.h"
 #include "support/report.h"
 
+#include "launcherentrylistener.h"
+
 #include "MainUnit.h"
 #include "WaitThread.h"
 #include "WaitUnit.h"
@@ -36,8 +38,6 @@
 #include "formkit/application/platformintegration.h"
 #include "formkit/platform/taskbarprogress.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QProcess>
 
 #include <cstdio>
@@ -77,29 +77,6 @@ public:
 private:
     QProcess m_daemon;
     QString m_address;
-};
-
-// A dock's side: a connection that has asked the bus for the signal, so
-// that every update is delivered to it.
-class Listener
-{
-public:
-    explicit Listener(const QString &address)
-        : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("bench-listener")))
-    {
-        QDBusMessage addMatch = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("AddMatch"));
-        addMatch << QStringLiteral("type='signal',interface='com.canonical.Unity.LauncherEntry'");
-        if (m_bus.call(addMatch).type() != QDBusMessage::ReplyMessage)
-            throw std::runtime_error("the listener could not ask for the signal");
-    }
-    ~Listener() { QDBusConnection::disconnectFromBus(QStringLiteral("bench-listener")); }
-    Listener(const Listener &) = delete;
-    Listener &operator=(const Listener &) = delete;
-
-private:
-    QDBusConnection m_bus;
 };
 
 struct StepTimes
@@ -246,7 +223,7 @@ void benchmark(BenchOptions options)
                 timeRound(rounds[round]);
                 break;
             case Round::DockListening: {
-                const Listener dock(bus.Address());
+                const LauncherEntryListener dock(bus.Address(), LauncherEntryListener::Keep::Nothing);
                 timeRound(rounds[round]);
                 break;
             }

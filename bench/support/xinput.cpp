@@ -1,5 +1,5 @@
 #include "xinput.h"
-#include "xcbreply.h"
+#include "formkit/platform/xcbreply.h"
 
 #include <xcb/xtest.h>
 

@@ -1,5 +1,5 @@
 #include "xwindowwatcher.h"
-#include "xcbreply.h"
+#include "formkit/platform/xcbreply.h"
 
 #include <xcb/damage.h>
 

@@ -93,6 +93,18 @@ QIcon ApplicationIcon()
     return icon;
 }
 
+// Where the failures that no handler caught go while the application runs.
+class TErrorBoxSink final : public TExceptionSink
+{
+public:
+    explicit TErrorBoxSink(TApplication &application) : m_application(application) {}
+
+    void Report(const std::exception_ptr &error) override { m_application.HandleException(error); }
+
+private:
+    TApplication &m_application;
+};
+
 QStringList ArgumentsOf(int argc, char **argv)
 {
     QStringList arguments;
@@ -134,7 +146,7 @@ TApplication::~TApplication()
     if (m_endingSignals)
         m_endingSignals->RestoreDefaultEffect();
     const bool threadsEnded = EndThreads();
-    InstallExceptionSink(nullptr);
+    TExceptionSink::Install(nullptr);
     if (!threadsEnded) {
         AbandonToRunningThreads();
         m_endingSignals.reset();
@@ -222,7 +234,8 @@ void TApplication::Initialize()
     m_synchronizerTarget = std::make_unique<QObject>();
     TSynchronizer::Instance().Open(m_synchronizerTarget.get());
     m_platform->Open();
-    InstallExceptionSink([this](const std::exception_ptr &error) { HandleException(error); });
+    m_errorBox = std::make_unique<TErrorBoxSink>(*this);
+    TExceptionSink::Install(m_errorBox.get());
     m_endingSignals = std::make_unique<TEndingSignals>(
         m_title, [this] { Terminate(); }, SignalEndingDeadline);
 }

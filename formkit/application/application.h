@@ -18,6 +18,7 @@ class QApplication;
 class QObject;
 class QWidget;
 class TEndingSignals;
+class TExceptionSink;
 class TMemoryReserve;
 
 // The program's application object: it owns the forms, runs the event loop
@@ -87,6 +88,8 @@ private:
     std::unique_ptr<TPlatformIntegration> m_platform;
     std::unique_ptr<TEndingSignals> m_endingSignals;
     std::unique_ptr<TMemoryReserve> m_errorBoxReserve;
+    // The error box, installed as the layer's exception sink.
+    std::unique_ptr<TExceptionSink> m_errorBox;
     TForm *m_mainForm = nullptr;
     QString m_title;
 };

@@ -28,6 +28,12 @@ void TControl::WaitWhileVisible(std::chrono::milliseconds timeout, std::stop_tok
     TClock::Current().Sleep(m_visibleChanged, lock, std::move(stop), timeout, [this] { return !Visible; });
 }
 
+void TControl::EndLoading()
+{
+    m_loading = false;
+    Loaded();
+}
+
 void TControl::PlaceIn(TWinControl *parent, QWidget *parentWidget)
 {
     m_parent = parent;

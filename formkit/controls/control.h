@@ -45,15 +45,21 @@ public:
     // The properties a form resource may give a control.
     static const TPropertyTable<TControl> &Properties();
 
-    // Called once the whole resource has been applied.
-    virtual void Loaded() {}
+    // The loader's two calls on a control it builds from a resource: before
+    // the first of its properties, and once the whole form's resource has
+    // been applied, which runs Loaded.
+    void BeginLoading() { m_loading = true; }
+    void EndLoading();
 
-    // While the loader applies the control's resource, before Loaded: the
-    // form's font is not on it yet, so sizing to its text can wait.
+    // From BeginLoading to EndLoading: the form's font is not on the
+    // control yet, so sizing to its text can wait.
     bool IsLoading() const { return m_loading; }
 
 protected:
     TControl(TComponent *AOwner, QWidget *widget);
+
+    // Called by EndLoading, with the whole resource applied.
+    virtual void Loaded() {}
 
     virtual QRect BoundsRect() const;
     virtual void SetBoundsRect(QRect bounds);
@@ -65,7 +71,6 @@ protected:
     void StoreVisible(bool visible);
 
 private:
-    friend class TFormLoader;
     friend class TWinControl;
 
     // Puts the control's widget inside the parent's.

@@ -14,12 +14,14 @@ public:
     TProperty<QString> Caption;
 
     static const TPropertyTable<TLabel> &Properties();
-    void Loaded() override;
 
     // The width the stored layout gives the label: that of its text in the
     // font the layout was drawn with, since the label sizes itself to fit.
     // 0 when the layout gives none.
     int DesignWidth() const { return m_designWidth; }
+
+protected:
+    void Loaded() override;
 
 private:
     QLabel *Label() const;

@@ -18,7 +18,8 @@ public:
     explicit TProgressBar(TComponent *AOwner);
 
     TProperty<int> Min;
-    // A worker paces itself by it.
+    // A worker reads it (the bound of its loop, and what its percentage is
+    // of).
     TSharedProperty<int, TProgressBar> Max;
     TProperty<int> Position;
     TProperty<int> Step;

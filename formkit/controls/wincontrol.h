@@ -3,7 +3,12 @@
 
 #include "formkit/controls/control.h"
 
-// A control that can hold the keyboard focus and contain other controls.
+// A control with more of a window than its drawing: it can be repainted at
+// once (Update), hold other controls (InsertControl) and take a place in its
+// parent's Tab chain (TabOrder), which counts where its widget takes the
+// focus. Forms and buttons are ones; so is a progress bar, which a worker's
+// step repaints at once, though it neither takes the focus nor holds
+// anything.
 class TWinControl : public TControl
 {
 public:

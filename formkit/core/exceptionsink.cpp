@@ -7,30 +7,29 @@
 
 namespace {
 
-TExceptionSink &installedSink()
+class TStandardErrorSink final : public TExceptionSink
 {
-    static TExceptionSink sink;
-    return sink;
-}
+public:
+    void Report(const std::exception_ptr &error) override { std::fprintf(stderr, "%s\n", TextOf(error)); }
+};
 
 } // namespace
 
-void InstallExceptionSink(TExceptionSink sink)
+TExceptionSink &TExceptionSink::Default()
 {
-    installedSink() = std::move(sink);
+    // Never destroyed: a thread's failure may still be reported while the
+    // process ends through exit().
+    static TExceptionSink *const sink = new TStandardErrorSink;
+    return *sink;
 }
 
 void ReportException(const std::exception_ptr &error) noexcept
 {
-    if (installedSink()) {
-        try {
-            installedSink()(error);
-        } catch (...) {
-            EndAtOnce("a failure could not be reported", TextOf(std::current_exception()));
-        }
-        return;
+    try {
+        TExceptionSink::Current().Report(error);
+    } catch (...) {
+        EndAtOnce("a failure could not be reported", TextOf(std::current_exception()));
     }
-    std::fprintf(stderr, "%s\n", TextOf(error));
 }
 
 void RunGuarded(const std::function<void()> &handler) noexcept

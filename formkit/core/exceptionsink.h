@@ -1,18 +1,29 @@
 #ifndef FORMKIT_EXCEPTIONSINK_H
 #define FORMKIT_EXCEPTIONSINK_H
 
+#include "formkit/core/replaceable.h"
+
 #include <exception>
 #include <functional>
 
 // Where the failures go that reach the edge of Qt's event loop or the end of
 // a thread's body, neither of which an exception may cross. The application
-// installs the error box here; until it does, and after it has gone, they
-// are written to stderr. GUI thread only.
-using TExceptionSink = std::function<void(const std::exception_ptr &)>;
+// installs its error box here; until it does, and after it has gone, the
+// default writes them to stderr. GUI thread only.
+class TExceptionSink : public TReplaceable<TExceptionSink>
+{
+public:
+    virtual ~TExceptionSink() = default;
 
-void InstallExceptionSink(TExceptionSink sink);
+    // Tells the user, or whoever stands in, what was thrown. What this
+    // raises itself ends the program (ReportException).
+    virtual void Report(const std::exception_ptr &error) = 0;
 
-// Hands whatever was thrown to the installed sink.
+    // Writes each failure's text on stderr.
+    static TExceptionSink &Default();
+};
+
+// Hands whatever was thrown to the sink in use.
 void ReportException(const std::exception_ptr &error) noexcept;
 
 // Runs an event handler; what it throws goes to the sink.

@@ -3,10 +3,13 @@
 
 #include <atomic>
 
-// A service of the layer that something else may stand in for: the layer
-// always reaches it through Current(), which is the service's production
-// default (TService::Default()) until another is installed. Tests and
-// benchmarks install theirs; the program never does.
+// The one way a service of the layer is replaced: the layer always reaches
+// it through Current(), which is the service's production default
+// (TService::Default(), declared with the service) until another is
+// installed. What installs one: the application its error box (the
+// exception sink), the desktop's integration its frame source, and tests
+// and benchmarks their stand-ins (a clock, a thread starter, a call
+// observer, a frame source).
 template <class TService>
 class TReplaceable
 {

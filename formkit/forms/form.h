@@ -43,7 +43,6 @@ public:
     void Close();
 
     static const TPropertyTable<TForm> &Properties();
-    void Loaded() override;
 
     // Called by the application that creates the form, before its resource
     // is read: where the form learns which form is the main one (dialogs
@@ -52,6 +51,7 @@ public:
     void AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate);
 
 protected:
+    void Loaded() override;
     QRect BoundsRect() const override;
     void SetBoundsRect(QRect bounds) override;
     void SetEnabled(bool enabled) override;

@@ -73,12 +73,10 @@ void TFormLoader::Load(TForm &form)
             m_resource.Fail(root.Line, QStringLiteral("%1 needs a component '%2'").arg(form.ClassName(), name));
     }
     // The form first: its controls size themselves in the font it settles on.
-    form.Loaded();
+    form.EndLoading();
     for (const auto &component : form.Components()) {
-        if (auto *control = dynamic_cast<TControl *>(component.get())) {
-            control->m_loading = false;
-            control->Loaded();
-        }
+        if (auto *control = dynamic_cast<TControl *>(component.get()))
+            control->EndLoading();
     }
 }
 
@@ -94,7 +92,7 @@ void TFormLoader::CreateControl(const TFormObject &object, TForm &form)
     if (!controlClass)
         m_resource.Fail(object.Line, QStringLiteral("there is no class '%1'").arg(object.ClassName));
     TControl *control = controlClass->Create(form);
-    control->m_loading = true;
+    control->BeginLoading();
     control->Name = object.Name;
     form.InsertControl(*control);
     if (!binder->second(form, control))

@@ -1,6 +1,8 @@
 #ifndef FORMKIT_FRAMESOURCE_H
 #define FORMKIT_FRAMESOURCE_H
 
+#include "formkit/core/replaceable.h"
+
 #include <QMargins>
 #include <QPoint>
 
@@ -11,17 +13,18 @@ class QWidget;
 
 // Where a form learns the frame that the desktop puts around its top-level
 // window: each windowing system's protocol, and each window manager's ways
-// of following it, stay behind this. GUI thread only.
-class TFrameSource
+// of following it, stay behind this. A form takes the source in use
+// (Current) when it is constructed and keeps it: a desktop's integration
+// installs its own before the first form, and a test its fake. GUI thread
+// only.
+class TFrameSource : public TReplaceable<TFrameSource>
 {
 public:
     // Called when the window's frame becomes known, and each time it changes
     // after that, with the frame now around it.
     using TFrameListener = std::function<void(QMargins frame)>;
 
-    TFrameSource() = default;
     virtual ~TFrameSource() = default;
-    Q_DISABLE_COPY_MOVE(TFrameSource)
 
     // Follows the window until it is destroyed, telling the listener of its
     // frame. Asks at once for the frame the window will be given, so that
@@ -37,14 +40,9 @@ public:
     // where the window system would otherwise show it somewhere else.
     virtual void PlaceHidden(QWidget &window, const QPoint &position) = 0;
 
-    // The source installed for the desktop the application runs on, or Qt's
-    // own measure of frames (TQtFrameSource) where none is.
-    static TFrameSource &Current();
-
-    // Makes source the one that forms constructed from now on take, until it
-    // is uninstalled with nullptr: a desktop's integration installs its own,
-    // and a test its fake.
-    static void Install(TFrameSource *source);
+    // Qt's own measure of frames (TQtFrameSource, forms/qtframesource),
+    // which is all there is offscreen and on Wayland.
+    static TFrameSource &Default();
 };
 
 #endif

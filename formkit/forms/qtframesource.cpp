@@ -21,3 +21,9 @@ std::optional<QMargins> TQtFrameSource::Frame(const QWidget &window) const
 }
 
 void TQtFrameSource::PlaceHidden(QWidget &, const QPoint &) {}
+
+TFrameSource &TFrameSource::Default()
+{
+    static TQtFrameSource measuredByQt;
+    return measuredByQt;
+}

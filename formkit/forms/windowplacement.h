@@ -34,8 +34,9 @@ public:
         std::optional<QPoint> leftAt;
     };
 
-    // The inside's rectangle. Shown again, a form opens where it was left,
-    // or where its program last put it; never resized below its design.
+    // The inside's rectangle, always of the size that "designed" asks for.
+    // Shown again, a form opens where it was left, or where its program last
+    // put it.
     static QRect Place(const Known &known);
 
     static QRect Outer(QRect client, QMargins frame);

@@ -14,24 +14,15 @@
 // Shows how far the application's progress has come on the application's
 // entry in the task bar or dock, through the launcher-entry signal on the
 // session bus that KDE Plasma's task manager, Dash to Dock, Plank and other
-// docks read. The application attaches it to every progress while it is
-// open; it is moved in the same call that moves the control, so the task bar
-// never runs ahead of the window.
+// docks read. How it is told, and how its signals go out: formkit/README.md,
+// "Progress and its views".
 //
 // A progress is shown there while it is on screen, afresh when it comes on
 // screen and whenever its value changes (a new range alone waits for the
 // next value, as ranges are set before a run starts). Its going off screen
 // takes it off the task bar at once, and a progress off screen moving on
 // does not put it back. Where several are on screen, the last one to move is
-// shown.
-//
-// Without a session bus the view stays closed and detached, and a progress
-// costs nothing more. With one, the view joins it on Open; what the task bar
-// is to show is decided here, on the GUI thread, in the call that moves the
-// control. The signals go out from the same thread once its event loop runs
-// again, every step in order: Qt's connection builds each one and queues it
-// for its own D-Bus thread, so the call that moves the control neither
-// waits for the bus nor builds a message.
+// shown. Without a session bus the view stays closed and detached.
 class TTaskBarProgress : public QObject, public TProgressView
 {
     Q_OBJECT

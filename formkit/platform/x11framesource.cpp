@@ -1,5 +1,6 @@
 #include "formkit/platform/x11framesource.h"
 #include "formkit/forms/framewatcher.h"
+#include "formkit/platform/xcbreply.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -10,13 +11,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-template <typename Reply>
-using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
 xcb_connection_t *qtConnection()
 {
@@ -27,7 +24,7 @@ xcb_connection_t *qtConnection()
 xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
 {
     const auto cookie = xcb_intern_atom(connection, false, static_cast<uint16_t>(name.size()), name.constData());
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -50,8 +47,6 @@ struct TX11FrameSource::Connection
     xcb_atom_t request = XCB_ATOM_NONE; // a client message to the window manager
     xcb_atom_t extents = XCB_ATOM_NONE; // the window's property: left, right, top, bottom
     xcb_atom_t supported = XCB_ATOM_NONE; // the root's list of what the window manager does
-    xcb_atom_t manager = XCB_ATOM_NONE; // announces a manager selection's new owner
-    xcb_atom_t managerSelection = XCB_ATOM_NONE; // WM_Sn of the windows' screen
 };
 
 bool TX11FrameSource::Available()
@@ -65,7 +60,6 @@ TX11FrameSource::TX11FrameSource(QObject *parent) : QObject(parent), m_x11(std::
     m_x11->request = internAtom(m_x11->connection, "_NET_REQUEST_FRAME_EXTENTS");
     m_x11->extents = internAtom(m_x11->connection, "_NET_FRAME_EXTENTS");
     m_x11->supported = internAtom(m_x11->connection, "_NET_SUPPORTED");
-    m_x11->manager = internAtom(m_x11->connection, "MANAGER");
     qGuiApp->installNativeEventFilter(this);
 }
 
@@ -149,21 +143,6 @@ bool TX11FrameSource::nativeEventFilter(const QByteArray &eventType, void *messa
             Withdraw(map->window);
         break;
     }
-    case XCB_CLIENT_MESSAGE: {
-        // Another window manager has taken the screen over: what it does is
-        // read anew, and it is asked for the frames of the windows it has
-        // not framed yet.
-        const auto *client = reinterpret_cast<const xcb_client_message_event_t *>(event);
-        if (client->type == m_x11->manager && client->format == 32 && m_x11->managerSelection != XCB_ATOM_NONE
-            && client->data.data32[1] == m_x11->managerSelection) {
-            ReadSupported();
-            for (const Watched &watched : m_watched) {
-                if (watched.window && !watched.window->isVisible())
-                    RequestFrame(*watched.window);
-            }
-        }
-        break;
-    }
     default:
         break;
     }
@@ -196,23 +175,16 @@ void TX11FrameSource::Forget(QObject *window)
     std::erase_if(m_watched, [window](const Watched &watched) { return !watched.window || watched.window == window; });
 }
 
-// Read once, while the program starts up: the root window, the screen's
-// manager selection, and what its window manager does.
+// Read once, while the program starts up: the root window, and what its
+// window manager does.
 void TX11FrameSource::FindScreen(std::uint32_t window)
 {
     const XcbReply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(m_x11->connection, xcb_get_geometry(m_x11->connection, window), nullptr), &std::free);
+        xcb_get_geometry_reply(m_x11->connection, xcb_get_geometry(m_x11->connection, window), nullptr));
     if (!geometry)
         return;
     m_root = geometry->root;
     m_rootKnown = true;
-    int screen = 0;
-    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(m_x11->connection)); roots.rem;
-         xcb_screen_next(&roots), ++screen) {
-        if (roots.data->root == m_root)
-            break;
-    }
-    m_x11->managerSelection = internAtom(m_x11->connection, "WM_S" + QByteArray::number(screen));
     ReadSupported();
 }
 
@@ -255,8 +227,7 @@ void TX11FrameSource::ReadAnnouncedFrame(Watched &watched)
     const QWidget &window = *watched.window;
     const auto cookie = xcb_get_property(m_x11->connection, false, nativeWindow(window), m_x11->extents,
                                          XCB_ATOM_CARDINAL, 0, 4);
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr),
-                                                   &std::free);
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr));
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32
         || xcb_get_property_value_length(reply.get()) != 16) {
         watched.announced.reset();
@@ -274,8 +245,7 @@ void TX11FrameSource::ReadSupported()
     if (!m_rootKnown || m_x11->supported == XCB_ATOM_NONE || m_x11->extents == XCB_ATOM_NONE)
         return;
     const auto cookie = xcb_get_property(m_x11->connection, false, m_root, m_x11->supported, XCB_ATOM_ATOM, 0, 1024);
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr),
-                                                   &std::free);
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr));
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
         return;
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));

@@ -20,10 +20,9 @@ class TFrameWatcher;
 // a window on screen and tells nobody when it changes: this source hears
 // the property change among the X server's events, keeps what it read, and
 // answers from that, so that showing a window costs no round trip to the X
-// server. It keeps the window manager's _NET_SUPPORTED list the same way,
-// and reads it again when another window manager takes the screen over
-// (the owner of its manager selection, WM_Sn, changes). A hidden window that
-// the window manager maps again by itself is hidden again.
+// server. It keeps the window manager's _NET_SUPPORTED list the same way.
+// A hidden window that the window manager maps again by itself is hidden
+// again.
 class TX11FrameSource : public QObject, public TFrameSource, public QAbstractNativeEventFilter
 {
     Q_OBJECT

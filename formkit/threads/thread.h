@@ -10,39 +10,28 @@
 #include <stop_token>
 #include <thread>
 
-// A thread that runs Execute once it is resumed.
-//
-// Create it suspended, set it up, then Resume it: a virtual Execute cannot
-// run before the derived object is complete. A suspended thread is only an
-// object; Resume creates the system's thread and raises an Exception where
-// the system has none to give.
-//
-// With FreeOnTerminate set the object frees itself once Execute has
-// returned: the GUI thread deletes it between its events, after every
-// synchronized call the body made, so that whatever Qt objects it owns go
-// on the thread they belong to. Nothing may touch such an object after
-// Resume, not even when Resume raises: it is freed then too.
-//
-// Without FreeOnTerminate its owner deletes it, and only once Execute has
-// returned (or the thread was never resumed): by then the derived object's
-// members are gone, so the base cannot wait for a body still using them.
-// Deleting a thread whose body still runs is a fatal error.
-//
-// An exception that escapes Execute ends the thread and goes to the
-// exception sink on the GUI thread.
+// A thread that runs Execute once it is resumed. Create it suspended, set it
+// up, then Resume it: a virtual Execute cannot run before the derived object
+// is complete. Who frees it, when, and what a worker may touch meanwhile:
+// formkit/README.md, "Threads".
 class TThread : public TObject
 {
 public:
     explicit TThread(bool CreateSuspended);
     ~TThread() override;
 
+    // Creates the system's thread; raises an Exception where the system has
+    // none to give. A thread that frees itself is freed then too.
     void Resume();
 
     // Asks Execute to stop at its next check of Terminated, and ends at once
     // a pause that waits on StopToken. Any thread.
     void Terminate();
 
-    // Set before Resume.
+    // Set before Resume: the GUI thread frees the object once Execute has
+    // returned, and nothing may touch it after Resume. Without it its owner
+    // deletes it, only once Execute has returned; deleting one whose body
+    // still runs ends the program.
     TProperty<bool> FreeOnTerminate;
     // Any thread.
     TReadProperty<bool> Terminated;
@@ -59,6 +48,8 @@ public:
     static bool WaitForAll(std::chrono::milliseconds timeout);
 
 protected:
+    // The body. What escapes it ends the thread and goes to the exception
+    // sink on the GUI thread.
     virtual void Execute() = 0;
 
     // Runs the method on the GUI thread while this thread waits; an

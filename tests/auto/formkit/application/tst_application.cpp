@@ -2,6 +2,7 @@
 // handler throws reaches the error box, and the loop goes on.
 
 #include "errorboxwatcher.h"
+#include "failures.h"
 #include "testmain.h"
 
 #include "formkit/controls/button.h"
@@ -12,7 +13,6 @@
 #include <QTimer>
 
 #include <memory>
-#include <stdexcept>
 
 class tst_Application : public QObject
 {
@@ -26,28 +26,23 @@ private slots:
 
 void tst_Application::aHandlersExceptionIsShownAndTheLoopGoesOn_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<Failure>("failure");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Exception") << 0 << "The search failed.";
-    QTest::newRow("standard exception, which carries a message too") << 1 << "out of range";
-    QTest::newRow("anything else: no message to show") << 2 << "";
+    QTest::newRow("Exception") << Failure::Exception << "The search failed.";
+    QTest::newRow("standard exception, which carries a message too")
+        << Failure::StandardException << "The search failed.";
+    QTest::newRow("anything else: no message to show") << Failure::Other << "";
 }
 
 void tst_Application::aHandlersExceptionIsShownAndTheLoopGoesOn()
 {
-    QFETCH(int, kind);
+    QFETCH(Failure, failure);
     QFETCH(QString, text);
     ErrorBoxWatcher errorBoxes;
     std::unique_ptr<TForm> form(new TForm(nullptr));
     auto *button = new TButton(form.get()); // owned by the form
     form->InsertControl(*button);
-    button->OnClick = [kind](TObject *) {
-        if (kind == 0)
-            throw Exception(QStringLiteral("The search failed."));
-        if (kind == 1)
-            throw std::out_of_range("out of range");
-        throw 42;
-    };
+    button->OnClick = [failure](TObject *) { Throw(failure, "The search failed."); };
     form->Show();
 
     QTest::mouseClick(button->Widget(), Qt::LeftButton);

@@ -3,12 +3,11 @@
 // its class from the form's published table, and its event type, which
 // the layer has never seen, binds through the same handler template.
 
+#include "loadedform.h"
 #include "testmain.h"
 
 #include "formkit/controls/wincontrol.h"
 #include "formkit/forms/form.h"
-#include "formkit/forms/formloader.h"
-#include "formkit/resources/formresource.h"
 #include "formkit/resources/published.h"
 
 #include <QCheckBox>
@@ -80,20 +79,6 @@ public:
 
 namespace {
 
-std::unique_ptr<TCheckForm> loadCheckForm(const QString &text = QString())
-{
-    std::unique_ptr<TCheckForm> form(new TCheckForm(nullptr));
-    TPublished<TCheckForm> published;
-    TCheckForm::Publish(published);
-    if (text.isEmpty()) {
-        TFormLoader::LoadResource(*form, published);
-    } else {
-        const TFormResource resource = TFormResource::Parse(QStringLiteral("TCHECKFORM"), text);
-        TFormLoader(resource, published).Load(*form);
-    }
-    return form;
-}
-
 QString loadError(const QString &line)
 {
     const QString text = QStringLiteral("TCheckForm CheckForm {\n"
@@ -102,12 +87,7 @@ QString loadError(const QString &line)
                                         "    }\n"
                                         "}\n")
                              .arg(line);
-    try {
-        loadCheckForm(text);
-    } catch (const Exception &error) {
-        return error.Message;
-    }
-    return QStringLiteral("(loaded)");
+    return RefusalOf<TCheckForm>(text);
 }
 
 } // namespace
@@ -125,7 +105,7 @@ private slots:
 
 void tst_CustomControl::aControlOfTheTestsOwnIsBuiltFromTheResource()
 {
-    const auto form = loadCheckForm();
+    const auto form = FormFromResource<TCheckForm>();
 
     QVERIFY(form->CheckBox1);
     QCOMPARE(form->CheckBox1->Name.Value(), QStringLiteral("CheckBox1"));
@@ -138,7 +118,7 @@ void tst_CustomControl::aControlOfTheTestsOwnIsBuiltFromTheResource()
 
 void tst_CustomControl::itsOwnEventTypeBindsToAHandlerOfTheSameArguments()
 {
-    const auto form = loadCheckForm();
+    const auto form = FormFromResource<TCheckForm>();
     form->Show();
     form->Changes.clear(); // the resource's own "Checked: true"
 

@@ -2,13 +2,12 @@
 // come from the palette's roles, and Show puts a form in front of the user
 // whatever state the window manager left it in.
 
+#include "loadedform.h"
 #include "testmain.h"
 
 #include "formkit/controls/button.h"
 #include "formkit/controls/label.h"
 #include "formkit/forms/form.h"
-#include "formkit/forms/formloader.h"
-#include "formkit/resources/formresource.h"
 #include "formkit/resources/published.h"
 
 #include <QApplication>
@@ -76,24 +75,18 @@ std::unique_ptr<TLineForm> loadLineForm()
 
 std::unique_ptr<TShownForm> loadForm()
 {
-    auto form = std::make_unique<TShownForm>(nullptr);
-    const TFormResource resource = TFormResource::Parse(QStringLiteral("TSHOWNFORM"),
-                                                        QStringLiteral("TShownForm ShownForm {\n"
-                                                                       "    ClientWidth: 200\n"
-                                                                       "    ClientHeight: 100\n"
-                                                                       "    Color: clBtnFace\n"
-                                                                       "    TButton Button1 {\n"
-                                                                       "        Left: 100\n"
-                                                                       "        Top: 50\n"
-                                                                       "        Width: 75\n"
-                                                                       "        Height: 25\n"
-                                                                       "        Caption: \"\"\n"
-                                                                       "    }\n"
-                                                                       "}\n"));
-    TPublished<TShownForm> published;
-    TShownForm::Publish(published);
-    TFormLoader(resource, published).Load(*form);
-    return form;
+    return FormFromText<TShownForm>(QStringLiteral("TShownForm ShownForm {\n"
+                                                   "    ClientWidth: 200\n"
+                                                   "    ClientHeight: 100\n"
+                                                   "    Color: clBtnFace\n"
+                                                   "    TButton Button1 {\n"
+                                                   "        Left: 100\n"
+                                                   "        Top: 50\n"
+                                                   "        Width: 75\n"
+                                                   "        Height: 25\n"
+                                                   "        Caption: \"\"\n"
+                                                   "    }\n"
+                                                   "}\n"));
 }
 
 int distance(const QColor &a, const QColor &b)

@@ -2,14 +2,13 @@
 // is turned away, with the resource, the line and what is wrong there.
 
 #include "errorboxwatcher.h"
+#include "loadedform.h"
 #include "testmain.h"
 
 #include "formkit/controls/button.h"
 #include "formkit/controls/label.h"
 #include "formkit/controls/progressbar.h"
 #include "formkit/forms/form.h"
-#include "formkit/forms/formloader.h"
-#include "formkit/resources/formresource.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -80,27 +79,6 @@ QString sampleResource(const QString &formLine = QString(), const QString &butto
         .arg(formLine, buttonLine);
 }
 
-// Loads the text into a new form; the form is kept only if it loaded.
-std::unique_ptr<TSampleForm> loadSample(const QString &text)
-{
-    std::unique_ptr<TSampleForm> form(new TSampleForm(nullptr));
-    TPublished<TSampleForm> published;
-    TSampleForm::Publish(published);
-    const TFormResource resource = TFormResource::Parse(QStringLiteral("TSAMPLEFORM"), text);
-    TFormLoader(resource, published).Load(*form);
-    return form;
-}
-
-QString loadError(const QString &text)
-{
-    try {
-        loadSample(text);
-    } catch (const Exception &error) {
-        return error.Message;
-    }
-    return QStringLiteral("(loaded)");
-}
-
 } // namespace
 
 class tst_FormResource : public QObject
@@ -121,7 +99,7 @@ private slots:
 
 void tst_FormResource::aResourceBuildsTheFormAndBindsItsMembers()
 {
-    const auto form = loadSample(
+    const auto form = FormFromText<TSampleForm>(
         sampleResource(QStringLiteral("    ClientWidth: 300 ClientHeight: 120 OnClose: FormClose"),
                        QStringLiteral("        Left: 10 Top: 20 Width: 75 Height: 25")));
 
@@ -146,8 +124,9 @@ void tst_FormResource::aResourceBuildsTheFormAndBindsItsMembers()
 
 void tst_FormResource::aMissingFaceIsReplacedByAJapaneseGothicFace()
 {
-    const auto form = loadSample(sampleResource(QStringLiteral("    Font.Name: \"ＭＳ Ｐゴシック\" Font.Height: -12 "
-                                                               "Font.Charset: SHIFTJIS_CHARSET")));
+    const auto form = FormFromText<TSampleForm>(
+        sampleResource(QStringLiteral("    Font.Name: \"ＭＳ Ｐゴシック\" Font.Height: -12 "
+                                      "Font.Charset: SHIFTJIS_CHARSET")));
 
     const QFontInfo font(form->Label1->Widget()->font());
     QCOMPARE(font.family(), QStringLiteral("IPAPGothic"));
@@ -172,7 +151,7 @@ void tst_FormResource::aSubstituteFaceKeepsTheRoomTheLayoutGivesText()
     text.replace(
         u"    TLabel Label1 {\n"_s,
         QStringLiteral("    TLabel Label1 {\n        Caption: \"Searching ...\" Width: %1\n").arg(storedWidth));
-    const auto form = loadSample(text);
+    const auto form = FormFromText<TSampleForm>(text);
 
     const int width = form->Label1->Width;
     QVERIFY2(std::abs(width - storedWidth) <= 1, qPrintable(QStringLiteral("the label is %1 pixels wide").arg(width)));
@@ -235,7 +214,7 @@ void tst_FormResource::aBrokenResourceIsRefusedWithWhereAndWhat()
 {
     QFETCH(QString, text);
     QFETCH(QString, error);
-    QCOMPARE(loadError(text), error);
+    QCOMPARE(RefusalOf<TSampleForm>(text), error);
 }
 
 void tst_FormResource::aSyntaxErrorIsRefusedWithWhereAndWhat_data()
@@ -286,7 +265,7 @@ void tst_FormResource::aSyntaxErrorIsRefusedWithWhereAndWhat()
 {
     QFETCH(QString, text);
     QFETCH(QString, error);
-    QCOMPARE(loadError(text), error);
+    QCOMPARE(RefusalOf<TSampleForm>(text), error);
 }
 
 void tst_FormResource::aFormWithoutAResourceIsNotCreated()

@@ -2,16 +2,13 @@
 // view, in the call that moves the control, with a fake view standing in for
 // the task bar.
 
+#include "barwindow.h"
 #include "testmain.h"
 
 #include "formkit/controls/progress.h"
-#include "formkit/controls/progressbar.h"
 #include "formkit/controls/progressview.h"
 
-#include <QProgressBar>
 #include <QTest>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <memory>
 
@@ -41,20 +38,6 @@ private:
                         .arg(progress.Fraction())
                         .arg(progress.OnScreen() ? QString() : QStringLiteral(" off screen")));
     }
-};
-
-// A progress bar control in a window, as a form holds one.
-struct BarWindow
-{
-    BarWindow()
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(control->Widget()); // the control still owns it
-    }
-
-    QWidget window;
-    // Before the window goes, so that the control frees its own widget.
-    std::unique_ptr<TProgressBar> control = std::make_unique<TProgressBar>(nullptr);
 };
 
 } // namespace

@@ -2,50 +2,20 @@
 // heard by a listener of the test's own on the same bus, through the view
 // the application attaches.
 
+#include "barwindow.h"
+#include "launcherentrylistener.h"
 #include "testmain.h"
 
-#include "formkit/controls/progressbar.h"
 #include "formkit/platform/sessionbus.h"
 #include "formkit/platform/taskbarprogress.h"
 
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDir>
 #include <QGuiApplication>
-#include <QProgressBar>
 #include <QTest>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <memory>
-#include <optional>
 
 namespace {
-
-// One launcher-entry update as a dock hears it.
-struct Update
-{
-    QString AppUri;
-    std::optional<double> Progress;
-    bool Visible = false;
-};
-
-// A window with a progress bar control in it, as a form has; the test moves
-// the bar's widget as the control's setters do.
-struct BarWindow
-{
-    BarWindow()
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(bar); // the control still owns it
-    }
-
-    QWidget window;
-    // Before the window goes, so that the control frees its own widget.
-    std::unique_ptr<TProgressBar> control = std::make_unique<TProgressBar>(nullptr);
-    QProgressBar *bar = static_cast<QProgressBar *>(control->Widget());
-};
 
 qsizetype threadsOfTheProcess()
 {
@@ -53,56 +23,6 @@ qsizetype threadsOfTheProcess()
 }
 
 } // namespace
-
-// Hears the updates on a connection of its own, as a dock would.
-class UpdateListener : public QObject
-{
-    Q_OBJECT
-
-public:
-    UpdateListener() : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("listener")))
-    {
-        m_bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                      QStringLiteral("Update"), this, SLOT(Received(QDBusMessage)));
-        // The match rule is in place once the bus has answered a call after it.
-        m_bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                  QStringLiteral("/org/freedesktop/DBus"),
-                                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
-    }
-
-    ~UpdateListener() override { QDBusConnection::disconnectFromBus(QStringLiteral("listener")); }
-
-    QList<Update> Updates;
-
-    // The progress of every visible update, in order.
-    QList<double> VisibleProgress() const
-    {
-        QList<double> values;
-        for (const Update &update : Updates) {
-            if (update.Visible && update.Progress)
-                values.append(*update.Progress);
-        }
-        return values;
-    }
-
-private slots:
-    void Received(const QDBusMessage &message)
-    {
-        const QList<QVariant> arguments = message.arguments();
-        if (arguments.size() != 2 || message.signature() != u"sa{sv}")
-            return;
-        const QVariantMap properties = qdbus_cast<QVariantMap>(arguments[1]);
-        Update update;
-        update.AppUri = arguments[0].toString();
-        if (properties.contains(QStringLiteral("progress")))
-            update.Progress = properties.value(QStringLiteral("progress")).toDouble();
-        update.Visible = properties.value(QStringLiteral("progress-visible")).toBool();
-        Updates.append(update);
-    }
-
-private:
-    QDBusConnection m_bus;
-};
 
 class tst_TaskBarProgress : public QObject
 {
@@ -126,7 +46,7 @@ private:
 
     // The view, opened as the desktop's integration opens it for the program.
     std::unique_ptr<TTaskBarProgress> m_view;
-    std::unique_ptr<UpdateListener> m_listener;
+    std::unique_ptr<LauncherEntryListener> m_listener;
 };
 
 void tst_TaskBarProgress::initTestCase()
@@ -146,7 +66,7 @@ void tst_TaskBarProgress::cleanupTestCase()
 
 void tst_TaskBarProgress::init()
 {
-    m_listener = std::make_unique<UpdateListener>();
+    m_listener = std::make_unique<LauncherEntryListener>(LauncherEntryListener::Keep::Updates);
 }
 
 // Some tests close the view; the next one finds it open, as the program has it.
@@ -169,13 +89,13 @@ void tst_TaskBarProgress::aBarOnScreenIsShownAsItMovesAndHiddenWithItsWindow()
         expected.append(step / 20.0);
     }
     QTRY_COMPARE(m_listener->VisibleProgress(), expected);
-    for (const Update &update : m_listener->Updates)
+    for (const LauncherEntryListener::Update &update : m_listener->Updates())
         QCOMPARE(update.AppUri, taskBarView().AppUri());
 
-    const qsizetype heard = m_listener->Updates.size();
+    const qsizetype heard = m_listener->Updates().size();
     shown.window.hide();
-    QTRY_COMPARE(m_listener->Updates.size(), heard + 1);
-    QVERIFY(!m_listener->Updates.last().Visible);
+    QTRY_COMPARE(m_listener->Updates().size(), heard + 1);
+    QVERIFY(!m_listener->Updates().last().Visible);
 
     // A hidden bar moving on, or moved back to the start, stays off the task
     // bar. The bus keeps one sender's signals in order, so anything sent
@@ -184,9 +104,9 @@ void tst_TaskBarProgress::aBarOnScreenIsShownAsItMovesAndHiddenWithItsWindow()
     shown.bar->reset();
     shown.bar->setValue(3);
     shown.window.show();
-    QTRY_COMPARE(m_listener->Updates.size(), heard + 2);
-    QVERIFY(m_listener->Updates.last().Visible);
-    QCOMPARE(m_listener->Updates.last().Progress.value_or(-1), 0.15);
+    QTRY_COMPARE(m_listener->Updates().size(), heard + 2);
+    QVERIFY(m_listener->Updates().last().Visible);
+    QCOMPARE(m_listener->Updates().last().Progress.value_or(-1), 0.15);
     shown.window.hide();
 }
 
@@ -200,7 +120,7 @@ void tst_TaskBarProgress::aWindowShownAndResetAtOnceNeverShowsTheOldValue()
     shown.bar->setValue(0);
     QTRY_COMPARE(m_listener->VisibleProgress(), QList<double>{0.0});
     shown.window.hide();
-    QTRY_VERIFY(!m_listener->Updates.last().Visible);
+    QTRY_VERIFY(!m_listener->Updates().last().Visible);
     QCOMPARE(m_listener->VisibleProgress(), QList<double>{0.0});
 }
 
@@ -212,7 +132,7 @@ void tst_TaskBarProgress::aBarThatGoesAwayTakesItsProgressWithIt()
         shown.bar->setValue(40);
         QTRY_COMPARE(m_listener->VisibleProgress(), QList<double>{0.4});
     }
-    QTRY_VERIFY(!m_listener->Updates.isEmpty() && !m_listener->Updates.last().Visible);
+    QTRY_VERIFY(!m_listener->Updates().isEmpty() && !m_listener->Updates().last().Visible);
 }
 
 void tst_TaskBarProgress::aViewJustOpenedSendsEveryUpdateInOrder()
@@ -230,7 +150,7 @@ void tst_TaskBarProgress::aViewJustOpenedSendsEveryUpdateInOrder()
         expected.append(step / 20.0);
     }
     shown.window.hide();
-    QTRY_VERIFY(!m_listener->Updates.isEmpty() && !m_listener->Updates.last().Visible);
+    QTRY_VERIFY(!m_listener->Updates().isEmpty() && !m_listener->Updates().last().Visible);
     QCOMPARE(m_listener->VisibleProgress(), expected);
 }
 
@@ -243,7 +163,7 @@ void tst_TaskBarProgress::closingTheViewTakesTheProgressOffTheTaskBar()
     // As the program ends: the window is still on screen.
     view.Close();
     QVERIFY(!view.IsOpen());
-    QTRY_VERIFY(!m_listener->Updates.isEmpty() && !m_listener->Updates.last().Visible);
+    QTRY_VERIFY(!m_listener->Updates().isEmpty() && !m_listener->Updates().last().Visible);
     QCOMPARE(m_listener->VisibleProgress(), QList<double>{0.4});
 }
 

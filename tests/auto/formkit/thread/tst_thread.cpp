@@ -3,6 +3,7 @@
 
 #include "callqueuedhook.h"
 #include "errorboxwatcher.h"
+#include "failures.h"
 #include "nothreadsleft.h"
 #include "scopedsynchronizerclosure.h"
 #include "testclock.h"
@@ -121,27 +122,21 @@ void tst_Thread::synchronizeOnTheGuiThreadRunsAtOnce()
 
 void tst_Thread::synchronizeRaisesTheMethodsExceptionInTheWorker_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<Failure>("failure");
     QTest::addColumn<QString>("caught");
-    QTest::newRow("Exception") << 0 << "Exception: from the GUI thread";
-    QTest::newRow("standard exception") << 1 << "std::exception: standard";
-    QTest::newRow("anything else") << 2 << "something else";
+    QTest::newRow("Exception") << Failure::Exception << "Exception: from the GUI thread";
+    QTest::newRow("standard exception") << Failure::StandardException << "std::exception: from the GUI thread";
+    QTest::newRow("anything else") << Failure::Other << "something else";
 }
 
 void tst_Thread::synchronizeRaisesTheMethodsExceptionInTheWorker()
 {
-    QFETCH(int, kind);
+    QFETCH(Failure, failure);
     QFETCH(QString, caught);
     Outcome outcome;
     auto *thread = new TProbeThread([&](TProbeThread &self) { // frees itself
         try {
-            self.Call([kind] {
-                if (kind == 0)
-                    throw Exception(QStringLiteral("from the GUI thread"));
-                if (kind == 1)
-                    throw std::runtime_error("standard");
-                throw 7;
-            });
+            self.Call([failure] { Throw(failure, "from the GUI thread"); });
             outcome.caught = QStringLiteral("nothing");
         } catch (const Exception &error) {
             outcome.caught = QStringLiteral("Exception: ") + error.Message;

@@ -5,13 +5,11 @@
 // it. The frames are those of real window managers.
 
 #include "fakeframesource.h"
+#include "loadedform.h"
 #include "testmain.h"
 
 #include "formkit/forms/form.h"
-#include "formkit/forms/formloader.h"
 #include "formkit/forms/windowplacement.h"
-#include "formkit/resources/formresource.h"
-#include "formkit/resources/published.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -124,8 +122,7 @@ private:
     {
         auto form = std::make_unique<TFormClass>(nullptr);
         form->AttachToApplication(m_mainForm, [] {});
-        const TFormResource resource = TFormResource::Parse(form->ClassName().toUpper(), text);
-        TFormLoader(resource, TPublished<TFormClass>()).Load(*form);
+        LoadFormText(*form, text);
         return form;
     }
 
