@@ -24,6 +24,7 @@ public:
 private:
     QLabel *Label() const;
     void AdjustSize();
+    void TellDescriptionChanged();
 
     int m_designWidth = 0;
 };

@@ -39,6 +39,11 @@ def test_assistive_technologies_can_follow_and_drive_a_run(session):
     press(start)
     dialog = wait_for("the dialog on screen", lambda: window(application, "dialog", "WaitForm"))
     assert find(dialog, "label", "Searching ...") is not None, "the dialog does not say 'Searching ...'"
+    # A screen reader reads a dialog's description as the dialog comes up,
+    # and its loose labels only where they make a sentence: the dialog's
+    # text is its description, its labels in reading order.
+    wait_for("the dialog described by its text", lambda: re.fullmatch(r"Searching \.\.\. \(\d+%\)", dialog.description))
+    assert main.description == "", f"the main window describes itself as '{main.description}'"
     cancel = find(dialog, "push button", "Cancel")
     assert cancel is not None, "no Cancel button in the dialog"
     wait_for("Cancel taking the dialog's focus", lambda: "focused" in states(cancel))

@@ -1,6 +1,8 @@
 """The installed program on an X11 desktop, driven with the mouse and the
 keyboard through xdotool and the window manager."""
 
+import configparser
+import glob
 import os
 import re
 import time
@@ -51,6 +53,37 @@ def main_window_in_place(session):
     return main
 
 
+def installed_entries(program_path):
+    """The desktop entries installed beside the program, each as its ID
+    (the file's name without .desktop) and its fields."""
+    prefix = os.path.dirname(os.path.dirname(program_path))
+    entries = {}
+    for path in glob.glob(os.path.join(prefix, "share", "applications", "*.desktop")):
+        fields = configparser.ConfigParser(interpolation=None)
+        fields.optionxform = str
+        fields.read(path, encoding="utf-8")
+        entries[os.path.basename(path).removesuffix(".desktop")] = dict(fields["Desktop Entry"])
+    return entries
+
+
+def assert_matches_its_launcher(window, program_path):
+    """A shell that matches an X11 window to its launcher by WM_CLASS (the
+    entry's StartupWMClass, or else the entry's ID, against the class or
+    the instance) finds the installed program's entry for the window."""
+    said = window.property("WM_CLASS")
+    names = re.findall(r'"([^"]*)"', said)
+    assert len(names) == 2, f"the window's WM_CLASS is not an instance and a class: {said}"
+    instance, window_class = names
+    entries = installed_entries(program_path)
+    ours = {entry_id: fields for entry_id, fields in entries.items()
+            if fields.get("Exec", "").split()[:1] == [os.path.basename(program_path)]}
+    assert ours, f"no installed desktop entry starts the program: {sorted(entries)}"
+    for entry_id, fields in ours.items():
+        wanted = fields.get("StartupWMClass", entry_id)
+        assert wanted in (window_class, instance), (f"the window's WM_CLASS {said} does not match the entry "
+                                                    f"{entry_id}.desktop, which asks for '{wanted}'")
+
+
 def wait_until_centred(dialog, main):
     """Watches the dialog's place from outside from about its map on until
     it settles: centred over the main window, both with their frames,
@@ -78,10 +111,10 @@ def wait_until_centred(dialog, main):
         assert jump <= max(dialog.extents()), f"the dialog jumped by {jump} px after it was shown: {seen}"
 
 
-def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session):
+def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session, program_path):
     main = main_window_in_place(session)
     assert not session.dialog_shown(), "the dialog is on screen before Start"
-    assert re.search(r'"waitform"', main.property("WM_CLASS")), "the window's class is not waitform"
+    assert_matches_its_launcher(main, program_path)
     # xprop reads a property's first part only unless told more; the icons
     # at all their sizes take about 90 kB.
     icons = main.desktop.run("xprop", "-len", str(1 << 24), "-id", main.id, "_NET_WM_ICON")
@@ -93,7 +126,7 @@ def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session):
     assert status == 0, f"exit status {status} after closing the main window"
 
 
-def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session):
+def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session, program_path):
     main = main_window_in_place(session)
     session.click_start(main)
     dialog = session.dialog()
@@ -101,6 +134,7 @@ def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session):
     wait_until_centred(dialog, main)
     placed = dialog.frame()
     assert "_NET_WM_WINDOW_TYPE_DIALOG" in dialog.property("_NET_WM_WINDOW_TYPE"), "the dialog is not a dialog"
+    assert_matches_its_launcher(dialog, program_path)
     transient_for = re.findall(r"0x[0-9a-f]+", dialog.property("WM_TRANSIENT_FOR"))
     assert [int(w, 16) for w in transient_for] == [int(main.id)], "the dialog does not belong to the main window"
 
