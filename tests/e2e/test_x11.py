@@ -80,7 +80,7 @@ def assert_matches_its_launcher(window, program_path):
     assert ours, f"no installed desktop entry starts the program: {sorted(entries)}"
     for entry_id, fields in ours.items():
         wanted = fields.get("StartupWMClass", entry_id)
-        assert wanted in (window_class, instance), (f"the window's WM_CLASS {said} does not match the entry "
+        assert wanted in (window_class, instance), (f"the window's WM_CLASS {said.strip()} does not match the entry "
                                                     f"{entry_id}.desktop, which asks for '{wanted}'")
 
 
