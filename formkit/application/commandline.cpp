@@ -67,7 +67,7 @@ TCommandLine::TCommandLine(const QStringList &arguments)
     // What Qt's own parsers take for the help that lists Qt's options too;
     // this help always lists them.
     const QCommandLineOption helpAll(QStringLiteral("help-all"),
-                                     QStringLiteral("Shows this help, Qt's options included, and ends."));
+                                     QStringLiteral("The same as --help, which lists Qt's options too."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the program's version and ends."));
     parser.addOption(help);

@@ -37,10 +37,10 @@ HeldMessages &held()
 // What Qt said of the platform plugins it tried, as it gave up.
 struct PlatformFailure
 {
-    QStringList Missing;   // plugins asked for that are not installed
-    QStringList Displays;  // each display that a plugin found no server on
-    QStringList Other;     // plugins that would not start, with why
-    QString Available;     // the plugins that are installed, as Qt lists them
+    QStringList Missing; // plugins asked for that are not installed
+    QStringList Displays; // each display that a plugin found no server on
+    QStringList Other; // plugins that would not start, with why
+    QString Available; // the plugins that are installed, as Qt lists them
 };
 
 QString quoted(const QString &text)
@@ -67,8 +67,8 @@ QString displayOf(const QString &plugin, const QString &xcbDisplay)
 PlatformFailure platformFailureOf(const std::vector<HeldMessage> &messages, const QString &fatal)
 {
     static const QRegularExpression missing(QStringLiteral(R"re(Could not find the Qt platform plugin "([^"]*)")re"));
-    static const QRegularExpression found(QStringLiteral(
-        R"re(Could not load the Qt platform plugin "([^"]*)" in "[^"]*" even though it was found)re"));
+    static const QRegularExpression found(
+        QStringLiteral(R"re(Could not load the Qt platform plugin "([^"]*)" in "[^"]*" even though it was found)re"));
     static const QRegularExpression xcbDisplay(QStringLiteral(R"re(could not connect to display ?(.*)$)re"));
     static const QRegularExpression available(
         QStringLiteral(R"re(Available platform plugins are: ([^\n]*?)\.?\s*$)re"));
@@ -135,11 +135,12 @@ void endWithoutPlatform(const QString &fatal)
     if (!failure.Displays.isEmpty()) {
         what.append(QStringLiteral("no display could be opened"));
         QStringList displays = failure.Displays;
-        if (displays == QStringList{QStringLiteral("DISPLAY is not set")} && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        if (displays == QStringList{QStringLiteral("DISPLAY is not set")}
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             displays = {QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")};
-        why.append(displays.join(QStringLiteral(", and ")) +
-                   QStringLiteral("; set DISPLAY or WAYLAND_DISPLAY to a display that runs, or run the program under "
-                                  "xvfb-run"));
+        why.append(displays.join(QStringLiteral(", and "))
+                   + QStringLiteral("; set DISPLAY or WAYLAND_DISPLAY to a display that runs, or run the program under "
+                                    "xvfb-run"));
     }
     if (what.isEmpty()) {
         // Said in a way this does not know: Qt's own words, those that

@@ -140,9 +140,10 @@ void tst_StartupFaults::withoutAPlatformTheProgramSaysWhatFailedAndEnds_data()
     const QString available = QStringLiteral("the plugins there are: .*\\boffscreen\\b.*\\bxcb\\b");
 
     QTest::newRow("no display named")
-        << "" << "" << "" << QStringList{}
-        << QStringList{"^waitform: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set; ",
-                       whatToDo}
+        << ""
+        << ""
+        << "" << QStringList{}
+        << QStringList{"^waitform: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set; ", whatToDo}
         << (sourceTree + QStringList{" ;", "plugin"});
     QTest::newRow("an X display that no server answers")
         << "" << unanswered << "" << QStringList{}
@@ -150,7 +151,9 @@ void tst_StartupFaults::withoutAPlatformTheProgramSaysWhatFailedAndEnds_data()
                        whatToDo}
         << (sourceTree + QStringList{"plugin"});
     QTest::newRow("Wayland asked for, no compositor")
-        << "wayland" << "" << "waitform-no-compositor" << QStringList{}
+        << "wayland"
+        << ""
+        << "waitform-no-compositor" << QStringList{}
         << QStringList{"^waitform: no display could be opened: the Wayland display \"waitform-no-compositor\" did not "
                        "answer",
                        whatToDo}

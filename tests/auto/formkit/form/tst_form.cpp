@@ -149,12 +149,10 @@ void tst_Form::aDialogIsDescribedByItsLabelsInReadingOrder_data()
     QTest::newRow("one line, the right-hand label made first")
         << true << QString() << oneLine << QStringLiteral("Searching ... (5%)");
     QTest::newRow("two lines, the lower made first")
-        << true << QString()
-        << QList<PlacedLabel>{{"below", {10, 40}}, {"right", {90, 10}}, {"left", {10, 10}}}
+        << true << QString() << QList<PlacedLabel>{{"below", {10, 40}}, {"right", {90, 10}}, {"left", {10, 10}}}
         << QStringLiteral("left right below");
     QTest::newRow("a hidden label and an empty one say nothing")
-        << true << QString()
-        << QList<PlacedLabel>{{"shown", {10, 10}}, {"hidden", {50, 10}, false}, {"", {90, 10}}}
+        << true << QString() << QList<PlacedLabel>{{"shown", {10, 10}}, {"hidden", {50, 10}, false}, {"", {90, 10}}}
         << QStringLiteral("shown");
     QTest::newRow("no labels") << true << QString() << QList<PlacedLabel>{} << QString();
     QTest::newRow("a description of its own")
