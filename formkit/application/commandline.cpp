@@ -64,9 +64,14 @@ TCommandLine::TCommandLine(const QStringList &arguments)
                        "Qt's own options follow the program's; each takes one dash or two."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and ends."));
+    // What Qt's own parsers take for the help that lists Qt's options too;
+    // this help always lists them.
+    const QCommandLineOption helpAll(QStringLiteral("help-all"),
+                                     QStringLiteral("The same as --help, which lists Qt's options too."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the program's version and ends."));
     parser.addOption(help);
+    parser.addOption(helpAll);
     parser.addOption(version);
     for (const TQtOption &option : QtOptions)
         parser.addOption(QtOptionOf(option));
@@ -79,7 +84,7 @@ TCommandLine::TCommandLine(const QStringList &arguments)
         Refuse(programName, QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
         return;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(helpAll)) {
         m_request = TRequest::Answer;
         // Qt's parser names the program only once an application object
         // exists, which it does not yet.

@@ -5,11 +5,12 @@
 
 #include <memory>
 
-// Makes Qt's application object. Where Qt can open no display (none is
-// named, or none answers), it would abort the process and leave a core
-// dump; the program ends instead with status 1 and one line on stderr that
-// says so. What Qt says while it starts is held back until it has started,
-// so that the line stands alone.
+// Makes Qt's application object. Where Qt finds no platform to run on (the
+// plugin asked for is not installed, or no display is named or answers), it
+// would abort the process and leave a core dump; the program ends instead
+// with status 1 and one line on stderr that says what failed: the plugins
+// there are, or the display tried and what to do. What Qt says while it
+// starts is held back until it has started, so that the line stands alone.
 std::unique_ptr<QApplication> MakeQApplication(int &argc, char **argv);
 
 #endif

@@ -1,5 +1,6 @@
 #include "formkit/controls/label.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -11,6 +12,7 @@ TLabel::TLabel(TComponent *AOwner)
       Caption([this] { return Label()->text(); },
               [this](const QString &caption) {
                   Label()->setText(caption);
+                  TellDescriptionChanged();
                   // Measured in the default font, the text would load a
                   // face that the form does not use: Loaded sizes it.
                   if (!IsLoading())
@@ -68,6 +70,16 @@ void TLabel::FitFontToDesign()
 QLabel *TLabel::Label() const
 {
     return static_cast<QLabel *>(Widget());
+}
+
+void TLabel::TellDescriptionChanged()
+{
+    // A dialog describes itself to assistive technologies with what its
+    // labels say; a client that keeps that description hears it changed.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(Label()->window(), QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TLabel::AdjustSize()

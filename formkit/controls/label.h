@@ -27,6 +27,7 @@ private:
     QLabel *Label() const;
     void FitFontToDesign();
     void AdjustSize();
+    void TellDescriptionChanged();
 
     int m_designWidth = 0;
 };

@@ -115,7 +115,7 @@ def check_manual(prefix, program, failures):
                             env=dict(os.environ, MANWIDTH="80"))
     if result.returncode != 0 or result.stderr.strip():
         failures.append(f"man warns about the manual page:\n{result.stderr}")
-    for section in ("NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES"):
+    for section in ("NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES", "SEE ALSO"):
         if not re.search(rf"^{section}$", result.stdout, re.MULTILINE):
             failures.append(f"the manual page has no {section} section")
 

@@ -1,16 +1,21 @@
 """The installed program as assistive technologies see it: its windows and
-controls over AT-SPI, read and pressed as a screen reader would.
+controls over AT-SPI, read and pressed as a screen reader would, and what
+the desktop's screen reader (Orca) says of a run.
 
 Runs on a session bus of its own (dbus-run-session), on which the
 accessibility bus is started on demand."""
 
+import os
 import re
+import shutil
+import subprocess
+import tempfile
 
 import pyatspi
 import pytest
 
 from accessible import find, press, states, the_application, window
-from desktop import DEFAULT_WINDOW_MANAGER, RUN_AT_MOST, wait_for
+from desktop import DEFAULT_WINDOW_MANAGER, PROMPT_TIMEOUT, RUN_AT_MOST, STARTUP_TIMEOUT, wait_for
 
 
 # Under one window manager: what the program tells assistive technologies
@@ -38,6 +43,11 @@ def test_assistive_technologies_can_follow_and_drive_a_run(session):
     press(start)
     dialog = wait_for("the dialog on screen", lambda: window(application, "dialog", "WaitForm"))
     assert find(dialog, "label", "Searching ...") is not None, "the dialog does not say 'Searching ...'"
+    # A screen reader reads a dialog's description as the dialog comes up,
+    # and its loose labels only where they make a sentence: the dialog's
+    # text is its description, its labels in reading order.
+    wait_for("the dialog described by its text", lambda: re.fullmatch(r"Searching \.\.\. \(\d+%\)", dialog.description))
+    assert main.description == "", f"the main window describes itself as '{main.description}'"
     cancel = find(dialog, "push button", "Cancel")
     assert cancel is not None, "no Cancel button in the dialog"
     wait_for("Cancel taking the dialog's focus", lambda: "focused" in states(cancel))
@@ -75,4 +85,70 @@ def test_assistive_technologies_can_follow_and_drive_a_run(session):
     wait_for("the dialog leaving the screen on Cancel", lambda: window(application, "dialog", "WaitForm") is None)
     wait_for("Start usable and focused again after the run", lambda: {"sensitive", "focused"} <= states(start),
              RUN_AT_MOST)
+    assert session.close_main_window(main_window) == 0, "the program did not exit with 0"
+
+
+class ScreenReader:
+    """Orca on the test's desktop, its speech written to a file: each
+    utterance is a line of its debug log. It speaks to no speech server, so
+    that no sound is made and no speech daemon outlives the test."""
+
+    def __init__(self, processes, desktop, scratch):
+        self.log_path = os.path.join(scratch, "orca.log")
+        settings = os.path.join(scratch, "orca-settings")
+        os.makedirs(settings)
+        # A runtime folder of its own with a short name: the toolkit under
+        # Orca's own windows makes a socket there, and the test's folder is
+        # too long a path for one.
+        self._runtime = tempfile.mkdtemp(prefix="orca-")
+        self._processes = processes
+        self._output = open(os.path.join(scratch, "orca.out"), "w")
+        self._process = processes.start(
+            ["orca", "--replace", "--disable", "speech", "--user-prefs", settings, "--debug-file", self.log_path],
+            env=dict(desktop.env, XDG_RUNTIME_DIR=self._runtime), stdout=self._output, stderr=subprocess.STDOUT)
+
+    def said(self):
+        """Every utterance so far, in order."""
+        try:
+            with open(self.log_path, errors="replace") as log:
+                # Each line: the utterance quoted, then the voice it takes.
+                return re.findall(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{[^{}]*\}$", log.read(), re.MULTILINE)
+        except FileNotFoundError:
+            return []
+
+    def wait_to_say(self, what, pattern, after=0, timeout=PROMPT_TIMEOUT):
+        """Waits for an utterance after the first `after` that matches the
+        pattern, and returns its place among all of them."""
+        def spoken():
+            said = self.said()
+            return next((i + 1 for i in range(after, len(said)) if re.fullmatch(pattern, said[i])), None)
+        try:
+            return wait_for(f"the screen reader saying {what}", spoken, timeout) - 1
+        except TimeoutError:
+            raise AssertionError(f"the screen reader did not say {what}; it said {self.said()[after:]}") from None
+
+    def stop(self):
+        self._processes.stop(self._process)
+        self._output.close()
+        shutil.rmtree(self._runtime, ignore_errors=True)
+
+
+def test_a_screen_reader_reads_the_dialogs_text_as_it_comes_up(session, processes, scratch):
+    main_window = session.main_window()
+    main_window.wait_for_focus()
+    reader = ScreenReader(processes, session.desktop, scratch)
+    try:
+        # Orca presents the window that is active as it starts: it follows
+        # the desktop's events from then on.
+        ready = reader.wait_to_say("the main window", r"MainForm frame\.?", timeout=STARTUP_TIMEOUT)
+        # Space on the focused Start, as a user of a screen reader starts it.
+        session.desktop.run("xdotool", "key", "space")
+        # The dialog's name, then its text (with the step it is at), then
+        # the focused Cancel button.
+        named = reader.wait_to_say("the dialog with its text",
+                                   r"WaitForm dialog\.? Searching \.\.\.( \(\d+%\))?\.?", ready + 1)
+        reader.wait_to_say("the focused Cancel button", r"Cancel push button\.?", named + 1)
+    finally:
+        reader.stop()
+    session.cancel(session.dialog())
     assert session.close_main_window(main_window) == 0, "the program did not exit with 0"

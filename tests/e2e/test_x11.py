@@ -1,6 +1,8 @@
 """The installed program on an X11 desktop, driven with the mouse and the
 keyboard through the X server and the window manager."""
 
+import configparser
+import glob
 import os
 import time
 
@@ -21,6 +23,36 @@ def designed_inside(session):
     """The dialog's inside, width and height, as its layout gives it."""
     wait_form = session.forms["TWAITFORM"]
     return (wait_form.integer("WaitForm", "ClientWidth"), wait_form.integer("WaitForm", "ClientHeight"))
+
+
+def installed_entries(program_path):
+    """The desktop entries installed beside the program, each as its ID
+    (the file's name without .desktop) and its fields."""
+    prefix = os.path.dirname(os.path.dirname(program_path))
+    entries = {}
+    for path in glob.glob(os.path.join(prefix, "share", "applications", "*.desktop")):
+        fields = configparser.ConfigParser(interpolation=None)
+        fields.optionxform = str
+        fields.read(path, encoding="utf-8")
+        entries[os.path.basename(path).removesuffix(".desktop")] = dict(fields["Desktop Entry"])
+    return entries
+
+
+def assert_matches_its_launcher(window, program_path):
+    """A shell that matches an X11 window to its launcher by WM_CLASS (the
+    entry's StartupWMClass, or else the entry's ID, against the class or
+    the instance) finds the installed program's entry for the window."""
+    names = window.window_class()
+    assert names is not None and len(names) == 2, f"the window's WM_CLASS is not an instance and a class: {names}"
+    instance, window_class = names
+    entries = installed_entries(program_path)
+    ours = {entry_id: fields for entry_id, fields in entries.items()
+            if fields.get("Exec", "").split()[:1] == [os.path.basename(program_path)]}
+    assert ours, f"no installed desktop entry starts the program: {sorted(entries)}"
+    for entry_id, fields in ours.items():
+        wanted = fields.get("StartupWMClass", entry_id)
+        assert wanted in (window_class, instance), (f"the window's WM_CLASS {names} does not match the entry "
+                                                    f"{entry_id}.desktop, which asks for '{wanted}'")
 
 
 def wait_until_centred(dialog, main):
@@ -50,10 +82,10 @@ def wait_until_centred(dialog, main):
         assert jump <= max(dialog.extents()), f"the dialog jumped by {jump} px after it was shown: {seen}"
 
 
-def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session):
+def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session, program_path):
     main = session.main_window_in_place()
     assert not session.dialog_shown(), "the dialog is on screen before Start"
-    assert main.window_class() == ("waitform", "waitform"), f"the window's class is {main.window_class()}"
+    assert_matches_its_launcher(main, program_path)
     # The program's own 32 px icon, and the larger ones that the title bar
     # and a task bar of up to 64 px take at twice the density.
     icons = main.icon_sizes()
@@ -63,7 +95,7 @@ def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session):
     assert status == 0, f"exit status {status} after closing the main window"
 
 
-def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session):
+def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session, program_path):
     main = session.main_window_in_place()
     session.click_start(main)
     dialog = session.dialog()
@@ -72,6 +104,7 @@ def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session):
     placed = dialog.frame()
     types = dialog.atom_names("_NET_WM_WINDOW_TYPE") or []
     assert types[:1] == ["_NET_WM_WINDOW_TYPE_DIALOG"], f"the dialog is not a dialog: its types are {types}"
+    assert_matches_its_launcher(dialog, program_path)
     assert dialog.transient_for() == main.id, "the dialog does not belong to the main window"
 
     wait_for("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)

@@ -1,12 +1,14 @@
 // The program's own main with something wrong around it: a form resource
 // that cannot be read or is malformed stops start-up in one error box; an
-// allocation that fails inside Qt, or no display at all, ends the program
-// with one line on stderr. Each ends with status 1, and none with a crash.
+// allocation that fails inside Qt, no display at all or a platform plugin
+// that is not installed ends the program with one line on stderr. Each ends
+// with status 1, and none with a crash.
 
 #include "nothreadsleft.h"
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,8 +47,8 @@ private slots:
     void aBrokenFormResourceStopsStartUpInTheErrorBox();
     void aFailedAllocationInsideQtEndsTheProgram_data();
     void aFailedAllocationInsideQtEndsTheProgram();
-    void withoutADisplayTheProgramSaysSoAndEnds_data();
-    void withoutADisplayTheProgramSaysSoAndEnds();
+    void withoutAPlatformTheProgramSaysWhatFailedAndEnds_data();
+    void withoutAPlatformTheProgramSaysWhatFailedAndEnds();
     void theErrorBoxIsShownWhereTheAddressSpaceRanOut();
     void tooFewFileDescriptorsForTheSessionBusLeaveItOut();
     void tooFewFileDescriptorsEndStartUpWithOneLine_data();
@@ -126,26 +128,64 @@ void tst_StartupFaults::aFailedAllocationInsideQtEndsTheProgram()
     QCOMPARE(process.exitCode(), 1);
 }
 
-void tst_StartupFaults::withoutADisplayTheProgramSaysSoAndEnds_data()
+void tst_StartupFaults::withoutAPlatformTheProgramSaysWhatFailedAndEnds_data()
 {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("notSaid");
 
-    QTest::newRow("no display named") << ""
-                                      << ""
-                                      << "";
-    QTest::newRow("an X display that no server answers") << "" << unansweredDisplay() << "";
-    QTest::newRow("Wayland asked for, no compositor") << "wayland"
-                                                      << ""
-                                                      << "waitform-no-compositor";
+    const QString unanswered = unansweredDisplay();
+    const QString whatToDo = QStringLiteral("set DISPLAY or WAYLAND_DISPLAY to a display that runs, or run the "
+                                            "program under xvfb-run");
+    // The source tree's scripts are not there for the installed program.
+    const QStringList sourceTree = {QStringLiteral("scripts/run")};
+    // Qt's list of the plugins there are, which a Qt program prints.
+    const QString available = QStringLiteral("the plugins there are: .*\\boffscreen\\b.*\\bxcb\\b");
+
+    QTest::newRow("no display named")
+        << ""
+        << ""
+        << "" << QStringList{}
+        << QStringList{"^waitform: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set; ", whatToDo}
+        << (sourceTree + QStringList{" ;", "plugin"});
+    QTest::newRow("an X display that no server answers")
+        << "" << unanswered << "" << QStringList{}
+        << QStringList{"^waitform: no display could be opened: the X display \"" + unanswered + "\" did not answer",
+                       whatToDo}
+        << (sourceTree + QStringList{"plugin"});
+    QTest::newRow("Wayland asked for, no compositor")
+        << "wayland"
+        << ""
+        << "waitform-no-compositor" << QStringList{}
+        << QStringList{"^waitform: no display could be opened: the Wayland display \"waitform-no-compositor\" did not "
+                       "answer",
+                       whatToDo}
+        << (sourceTree + QStringList{"plugin"});
+    // Qt tries no display with a plugin that is not there: whatever the
+    // display, the plugin is what failed.
+    QTest::newRow("a plugin that is not installed")
+        << "" << unanswered << "" << QStringList{"-platform", "nonexistent"}
+        << QStringList{"^waitform: the Qt platform plugin \"nonexistent\" was not found: ", available}
+        << (sourceTree + QStringList{"no display", "DISPLAY"});
+    QTest::newRow("a plugin that is not installed, then a display that does not answer")
+        << "nonexistent;xcb" << unanswered << "" << QStringList{}
+        << QStringList{"^waitform: the Qt platform plugin \"nonexistent\" was not found, and no display could be "
+                       "opened: ",
+                       available, "; the X display \"" + unanswered + "\" did not answer; ", whatToDo}
+        << sourceTree;
 }
 
-void tst_StartupFaults::withoutADisplayTheProgramSaysSoAndEnds()
+void tst_StartupFaults::withoutAPlatformTheProgramSaysWhatFailedAndEnds()
 {
     QFETCH(QString, platform);
     QFETCH(QString, display);
     QFETCH(QString, waylandDisplay);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, notSaid);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
@@ -161,14 +201,17 @@ void tst_StartupFaults::withoutADisplayTheProgramSaysSoAndEnds()
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(WAITFORM_PROGRAM), {});
+    process.start(QStringLiteral(WAITFORM_PROGRAM), arguments);
     QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the program did not end");
 
     const QStringList lines = linesOf(process.readAllStandardError());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
-    QVERIFY2(lines.first().startsWith(u"waitform: no display could be opened"), qPrintable(lines.first()));
-    QVERIFY2(lines.first().contains(u"scripts/run"), qPrintable(lines.first()));
+    const QString &line = lines.first();
+    for (const QString &pattern : said)
+        QVERIFY2(line.contains(QRegularExpression(pattern)), qPrintable(pattern + QStringLiteral(" not in: ") + line));
+    for (const QString &text : notSaid)
+        QVERIFY2(!line.contains(text), qPrintable(text + QStringLiteral(" in: ") + line));
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(process.readAllStandardOutput().isEmpty());
 }

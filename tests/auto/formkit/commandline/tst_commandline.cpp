@@ -15,6 +15,7 @@ class tst_CommandLine : public QObject
 private slots:
     void answersOrLetsTheProgramRun_data();
     void answersOrLetsTheProgramRun();
+    void helpListsQtsOptionsBesideTheProgramsOwn_data();
     void helpListsQtsOptionsBesideTheProgramsOwn();
 };
 
@@ -52,6 +53,8 @@ void tst_CommandLine::answersOrLetsTheProgramRun_data()
         << "";
     QTest::newRow("--help") << QStringList{"waitform", "--help"} << Request::Answer << 0 << usage << "";
     QTest::newRow("-h") << QStringList{"waitform", "-h"} << Request::Answer << 0 << usage << "";
+    QTest::newRow("--help-all") << QStringList{"waitform", "--help-all"} << Request::Answer << 0 << usage << "";
+    QTest::newRow("-help-all") << QStringList{"waitform", "-help-all"} << Request::Answer << 0 << usage << "";
     QTest::newRow("named as started") << QStringList{"/usr/bin/waitform", "--help"} << Request::Answer << 0 << usage
                                       << "";
     QTest::newRow("--version") << QStringList{"waitform", "--version"} << Request::Answer << 0 << version << "";
@@ -98,10 +101,19 @@ void tst_CommandLine::answersOrLetsTheProgramRun()
     }
 }
 
+void tst_CommandLine::helpListsQtsOptionsBesideTheProgramsOwn_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("--help") << "--help";
+    QTest::newRow("--help-all") << "--help-all";
+}
+
 void tst_CommandLine::helpListsQtsOptionsBesideTheProgramsOwn()
 {
-    const QString help = TCommandLine({"waitform", "--help"}).Output();
-    for (const char *option : {"--help", "--version", "--platform <", "--display <", "--style <", "--reverse"})
+    QFETCH(QString, asked);
+    const QString help = TCommandLine({"waitform", asked}).Output();
+    for (const char *option :
+         {"--help", "--help-all", "--version", "--platform <", "--display <", "--style <", "--reverse"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 

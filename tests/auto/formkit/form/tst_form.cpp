@@ -1,6 +1,7 @@
 // What a form does of its own beyond its layout: the colours it paints with
-// come from the palette's roles, and Show puts a form in front of the user
-// whatever state the window manager left it in.
+// come from the palette's roles, Show puts a form in front of the user
+// whatever state the window manager left it in, and a dialog tells
+// assistive technologies what its labels say.
 
 #include "loadedform.h"
 #include "testmain.h"
@@ -8,10 +9,13 @@
 #include "formkit/controls/button.h"
 #include "formkit/controls/label.h"
 #include "formkit/forms/form.h"
+#include "formkit/forms/formwindow.h"
 #include "formkit/resources/published.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPalette>
 #include <QTest>
 
@@ -96,6 +100,16 @@ int distance(const QColor &a, const QColor &b)
 
 } // namespace
 
+// A label of a test's window: its text, where it is, and whether it is shown.
+struct PlacedLabel
+{
+    QString Text;
+    QPoint At;
+    bool Visible = true;
+};
+
+Q_DECLARE_METATYPE(PlacedLabel)
+
 class tst_Form : public QObject
 {
     Q_OBJECT
@@ -106,6 +120,8 @@ private slots:
     void showBringsBackAMinimisedForm();
     void labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet_data();
     void labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet();
+    void aDialogIsDescribedByItsLabelsInReadingOrder_data();
+    void aDialogIsDescribedByItsLabelsInReadingOrder();
 };
 
 // A colour scheme whose buttons are lighter than its windows: the form is
@@ -194,6 +210,57 @@ void tst_Form::labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet()
                  qPrintable(QStringLiteral("\"%1\" takes %2 pixels").arg(label->Caption.Value()).arg(widget->width())));
     }
     QVERIFY(form->Label2->Widget()->geometry().right() < form->Label1->Widget()->geometry().left());
+}
+
+void tst_Form::aDialogIsDescribedByItsLabelsInReadingOrder_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<QString>("ownDescription");
+    QTest::addColumn<QList<PlacedLabel>>("labels");
+    QTest::addColumn<QString>("description");
+
+    const QList<PlacedLabel> oneLine = {{"(5%)", {80, 16}}, {"Searching ...", {16, 16}}};
+    QTest::newRow("one line, the right-hand label made first")
+        << true << QString() << oneLine << QStringLiteral("Searching ... (5%)");
+    QTest::newRow("two lines, the lower made first")
+        << true << QString() << QList<PlacedLabel>{{"below", {10, 40}}, {"right", {90, 10}}, {"left", {10, 10}}}
+        << QStringLiteral("left right below");
+    QTest::newRow("a hidden label and an empty one say nothing")
+        << true << QString() << QList<PlacedLabel>{{"shown", {10, 10}}, {"hidden", {50, 10}, false}, {"", {90, 10}}}
+        << QStringLiteral("shown");
+    QTest::newRow("no labels") << true << QString() << QList<PlacedLabel>{} << QString();
+    QTest::newRow("a description of its own")
+        << true << QStringLiteral("Looks for files") << oneLine << QStringLiteral("Looks for files");
+    // A main window's labels are read as the user moves among its controls.
+    QTest::newRow("a main window") << false << QString() << oneLine << QString();
+}
+
+void tst_Form::aDialogIsDescribedByItsLabelsInReadingOrder()
+{
+    QFETCH(bool, dialog);
+    QFETCH(QString, ownDescription);
+    QFETCH(QList<PlacedLabel>, labels);
+    QFETCH(QString, description);
+
+    TFormWindow window([] {});
+    window.setWindowFlags(dialog ? Qt::Dialog : Qt::Window);
+    window.setAccessibleDescription(ownDescription);
+    window.resize(200, 100);
+    for (const PlacedLabel &placed : labels) {
+        auto *label = new QLabel(placed.Text, &window);
+        label->move(placed.At);
+        label->setVisible(placed.Visible);
+    }
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&window);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), dialog ? QAccessible::Dialog : QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+
+    // The description follows what the labels say now.
+    if (!labels.isEmpty() && ownDescription.isEmpty() && dialog) {
+        window.findChildren<QLabel *>().constFirst()->setText(QString());
+        QVERIFY(accessible->text(QAccessible::Description) != description);
+    }
 }
 
 WAITFORM_TEST_MAIN(tst_Form)
