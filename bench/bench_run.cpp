@@ -261,10 +261,10 @@ void printPacing(const std::string &figure, const std::string &worstFigure, cons
 {
     const ToFloor median = ToFloor::Differences(program.WaitErrorMedians, bare.WaitErrorMedians);
     PrintRow(
-        {figure, program.WaitErrors, Units::Milliseconds, "<= floor + 0.1 ms", median, median.PerPair.Median() <= 0.1});
+        {figure, program.WaitErrors, Units::Milliseconds, "<= floor + 0.1 ms", median, Verdict::AtMost(median, 0.1)});
     const ToFloor worst = ToFloor::Differences(program.WorstWaitErrors, bare.WorstWaitErrors);
     PrintRow({worstFigure, program.WorstWaitErrors, Units::Milliseconds, "<= floor + 1 ms", worst,
-              worst.PerPair.Median() <= 1});
+              Verdict::AtMost(worst, 1)});
     PrintRow({floorFigure, bare.WaitErrors, Units::Milliseconds, "", std::nullopt, std::nullopt});
 }
 
@@ -275,7 +275,7 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
 
     const ToFloor cpu = ToFloor::Ratios(program.Cpu, bare.Cpu);
     PrintRow({"CPU of one whole run, Start to main window usable", program.Cpu, Units::Seconds, "<= 1.15x floor", cpu,
-              cpu.PerPair.Median() <= 1.15});
+              Verdict::AtMost(cpu, 1.15)});
     PrintRow({"  floor: the same run on bare Qt", bare.Cpu, Units::Seconds, "", std::nullopt, std::nullopt});
     Samples cpuShare;
     for (const double seconds : program.Cpu.Values())
@@ -291,7 +291,7 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
 
     const ToFloor update = ToFloor::Ratios(program.UpdateMedians, bare.UpdateMedians);
     PrintRow({"one step's update, the worker's Synchronize call", program.Updates, Units::Milliseconds,
-              "<= 1.15x floor", update, update.PerPair.Median() <= 1.15});
+              "<= 1.15x floor", update, Verdict::AtMost(update, 1.15)});
     PrintRow({"  floor: the same update, bare Qt blocking queued call", bare.Updates, Units::Milliseconds, "",
               std::nullopt, std::nullopt});
 
@@ -299,7 +299,7 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
               ToFloor::Ratios(program.Durations, bare.Durations), std::nullopt});
     const ToFloor beyond = ToFloor::Differences(program.Beyond, bare.Beyond);
     PrintRow({"  the same, beyond 10 s and its 20 updates", program.Beyond, Units::Milliseconds, "<= floor + 1 ms",
-              beyond, beyond.PerPair.Median() <= 1});
+              beyond, Verdict::AtMost(beyond, 1)});
     PrintRow({"  floor: the same, bare run", bare.Beyond, Units::Milliseconds, "", std::nullopt, std::nullopt});
     // What that excess is made of: the three add up to it.
     PrintRow({"    of it: Start click to the worker's first update", program.FirstUpdates, Units::Milliseconds, "",

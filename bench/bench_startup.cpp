@@ -142,7 +142,7 @@ void benchmark(BenchOptions options)
     }
     const ToFloor drawnRatio = ToFloor::Ratios(drawn, bareDrawn);
     PrintRow({"launch to main window's first content, Start drawn", drawn, Units::Milliseconds, "<= 1.05x floor",
-              drawnRatio, drawnRatio.PerPair.Median() <= 1.05});
+              drawnRatio, Verdict::AtMost(drawnRatio, 1.05)});
     PrintRow({"  floor: bare Qt window, same size, font and icon", bareDrawn, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
     PrintRow({"  launch to main window mapped", mapped, Units::Milliseconds, "", ToFloor::Ratios(mapped, bareMapped),
@@ -151,9 +151,9 @@ void benchmark(BenchOptions options)
     const ToFloor peakRatio = ToFloor::Ratios(peak, barePeak);
     const ToFloor peakAfterRunRatio = ToFloor::Ratios(peakAfterRun, barePeak);
     PrintRow({"peak resident memory, started", peak, Units::MiB, "<= 1.05x floor", peakRatio,
-              peakRatio.PerPair.Median() <= 1.05});
+              Verdict::AtMost(peakRatio, 1.05)});
     PrintRow({"peak resident memory, after one Start/Cancel", peakAfterRun, Units::MiB, "<= 1.15x floor",
-              peakAfterRunRatio, peakAfterRunRatio.PerPair.Median() <= 1.15});
+              peakAfterRunRatio, Verdict::AtMost(peakAfterRunRatio, 1.15)});
     PrintRow({"  floor: bare Qt window, started", barePeak, Units::MiB, "", std::nullopt, std::nullopt});
 }
 
