@@ -26,8 +26,7 @@ std::string toFloorText(const std::optional<ToFloor> &floor, Unit unit)
         if (floor->Is == ToFloor::Kind::Ratio)
             std::snprintf(text, sizeof text, "%.3fx (%zu pairs)", pairs.Median(), count);
         else
-            std::snprintf(text, sizeof text, "%+.*f %s (%zu pairs)", unit.Decimals, pairs.Median(), unit.Suffix,
-                          count);
+            std::snprintf(text, sizeof text, "%+.*f %s (%zu pairs)", unit.Decimals, pairs.Median(), unit.Suffix, count);
     } else if (floor->Is == ToFloor::Kind::Ratio) {
         std::snprintf(text, sizeof text, "%.3fx (%.3f to %.3f)", pairs.Median(), interval->Low, interval->High);
     } else {

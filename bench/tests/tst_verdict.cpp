@@ -104,17 +104,17 @@ private slots:
         const auto difference = ToFloor::Kind::Difference;
         // 20 values from low to high, evenly: the 95% interval runs from the
         // 6th to the 15th, low + (high - low) * 5/19 to low + (high - low) * 14/19.
-        QTest::newRow("ratio: whole interval under the bound") << spread(ratio, 0.95, 1.04, 20) << 1.05 << K::Met << 0.0;
-        QTest::newRow("ratio: median under, interval across") << spread(ratio, 0.90, 1.14, 20) << 1.05
-                                                              << K::WithinNoise << (1.14 - 0.90) * 9 / 19 / 2;
-        QTest::newRow("ratio: whole interval over the bound") << spread(ratio, 1.06, 1.20, 20) << 1.05 << K::Missed
-                                                              << 0.0;
-        QTest::newRow("ratio: extremes over, interval under") << spread(ratio, 0.60, 1.30, 20) << 1.15 << K::Met
-                                                              << 0.0;
+        QTest::newRow("ratio: whole interval under the bound")
+            << spread(ratio, 0.95, 1.04, 20) << 1.05 << K::Met << 0.0;
+        QTest::newRow("ratio: median under, interval across")
+            << spread(ratio, 0.90, 1.14, 20) << 1.05 << K::WithinNoise << (1.14 - 0.90) * 9 / 19 / 2;
+        QTest::newRow("ratio: whole interval over the bound")
+            << spread(ratio, 1.06, 1.20, 20) << 1.05 << K::Missed << 0.0;
+        QTest::newRow("ratio: extremes over, interval under") << spread(ratio, 0.60, 1.30, 20) << 1.15 << K::Met << 0.0;
         QTest::newRow("difference: median over, interval across")
             << spread(difference, -5.7, 4.7, 20) << 1.0 << K::WithinNoise << 10.4 * 9 / 19 / 2;
-        QTest::newRow("difference: interval ends at the bound") << spread(difference, -3.0, 1.75, 20) << 0.5 << K::Met
-                                                                << 0.0;
+        QTest::newRow("difference: interval ends at the bound")
+            << spread(difference, -3.0, 1.75, 20) << 0.5 << K::Met << 0.0;
         QTest::newRow("five pairs far under the bound") << spread(ratio, 0.5, 0.6, 5) << 1.05 << K::TooFewPairs << 0.0;
     }
     void verdictOfTheInterval()
@@ -137,9 +137,8 @@ private slots:
 
         QTest::newRow("met") << Verdict::Plain(true) << Units::KiB << "yes";
         QTest::newRow("missed") << Verdict::Plain(false) << Units::KiB << "NO";
-        QTest::newRow("ratio within noise")
-            << Verdict::AtMost(spread(ToFloor::Kind::Ratio, 0.9, 1.28, 20), 1.05) << Units::Milliseconds
-            << "within noise: +-0.090x";
+        QTest::newRow("ratio within noise") << Verdict::AtMost(spread(ToFloor::Kind::Ratio, 0.9, 1.28, 20), 1.05)
+                                            << Units::Milliseconds << "within noise: +-0.090x";
         QTest::newRow("difference within noise, in the row's unit")
             << Verdict::AtMost(spread(ToFloor::Kind::Difference, -0.9, 2.9, 20), 1.0) << Units::Milliseconds
             << "within noise: +-0.900 ms";
