@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -318,10 +319,25 @@ void benchmark(ProgramDriver &driver, BenchOptions options)
     BareRunDriver bare(driver);
     warmUp(driver, bare);
     std::vector<Run> runs, bareRuns;
-    for (int i = 0; i < options.Count(7, 1); ++i) {
+    // Pairs until the idle rows' intervals decide their targets or are
+    // narrower than their margins; a pair takes some 21 s, so the bound
+    // keeps the whole run of the benchmarks within its half hour, and a row
+    // still open then says it is within noise.
+    const auto enough = [&] {
+        const Series program(runs), floor(bareRuns);
+        return PairsEnough(ToFloor::Ratios(program.Cpu, floor.Cpu), 1.15)
+               && PairsEnough(ToFloor::Differences(program.WaitErrorMedians, floor.WaitErrorMedians), 0.1)
+               && PairsEnough(ToFloor::Differences(program.WorstWaitErrors, floor.WorstWaitErrors), 1)
+               && PairsEnough(ToFloor::Ratios(program.UpdateMedians, floor.UpdateMedians), 1.15)
+               && PairsEnough(ToFloor::Differences(program.Beyond, floor.Beyond), 1);
+    };
+    const int least = options.Count(7, 1);
+    const int most = options.Count(16, 1);
+    for (int i = 0; i < most && (i < least || !enough()); ++i) {
         runs.push_back(measureRun(driver));
         bareRuns.push_back(bare.Measure());
     }
+    PrintNote("whole runs: " + std::to_string(runs.size()) + " pairs on an idle machine");
     Samples spinningCpu;
     for (int i = 0; i < options.Count(2, 1); ++i)
         spinningCpu.Add(measureSpinningRunCpu(driver));
