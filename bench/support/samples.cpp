@@ -11,11 +11,11 @@ namespace {
 double binomialHalfAtMost(std::size_t k, std::size_t n)
 {
     const double logHalfToN = static_cast<double>(n) * std::log(0.5);
-    const double logNFactorial = std::lgamma(static_cast<double>(n) + 1);
+    double logChoose = 0; // log of n choose i, from i = 0 up
     double sum = 0;
     for (std::size_t i = 0; i <= k; ++i) {
-        const double logChoose = logNFactorial - std::lgamma(static_cast<double>(i) + 1)
-                                 - std::lgamma(static_cast<double>(n - i) + 1);
+        if (i > 0)
+            logChoose += std::log(static_cast<double>(n - i + 1)) - std::log(static_cast<double>(i));
         sum += std::exp(logChoose + logHalfToN);
     }
     return sum;

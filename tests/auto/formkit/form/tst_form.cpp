@@ -54,17 +54,20 @@ void loadInto(TFormClass &form, const QString &name, const QString &text)
     TFormLoader(resource, published).Load(form);
 }
 
-const QString laterFormText = QStringLiteral("TLaterForm LaterForm {\n"
-                                             "    ClientWidth: 200\n"
-                                             "    ClientHeight: 100\n"
-                                             "    TLabel Label1 {\n"
-                                             "        Left: 8\n"
-                                             "        Top: 8\n"
-                                             "        Width: 1\n"
-                                             "        Height: 12\n"
-                                             "        Caption: \"Searching ...\"\n"
-                                             "    }\n"
-                                             "}\n");
+QString laterFormText()
+{
+    return QStringLiteral("TLaterForm LaterForm {\n"
+                          "    ClientWidth: 200\n"
+                          "    ClientHeight: 100\n"
+                          "    TLabel Label1 {\n"
+                          "        Left: 8\n"
+                          "        Top: 8\n"
+                          "        Width: 1\n"
+                          "        Height: 12\n"
+                          "        Caption: \"Searching ...\"\n"
+                          "    }\n"
+                          "}\n");
+}
 
 std::unique_ptr<TShownForm> loadForm()
 {
@@ -134,7 +137,7 @@ void tst_Form::aDialogFinishesLoadingAfterTheMainWindowsFirstPaint()
         main->Show();
         QVERIFY(QTest::qWaitForWindowExposed(main->Widget()));
     }
-    loadInto(*dialog, QStringLiteral("TLATERFORM"), laterFormText);
+    loadInto(*dialog, QStringLiteral("TLATERFORM"), laterFormText());
     // Sized to its text in the form's font: what the end of the loading does.
     const auto sizedToText = [&dialog] {
         const int width = dialog->Label1->Width.Value();
