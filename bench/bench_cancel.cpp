@@ -186,7 +186,7 @@ void report(const Series &program, const Series &bare, const Samples &growth, in
 {
     const ToFloor hidden = ToFloor::Ratios(program.Hidden, bare.Hidden);
     PrintRow({"Cancel click to dialog hidden", program.Hidden, Units::Milliseconds, "<= 1.15x floor", hidden,
-              hidden.PerPair.Median() <= 1.15});
+              Verdict::AtMost(hidden, 1.15)});
     PrintRow({"  click to the release reaching the Cancel button", program.ReleaseSeen, Units::Milliseconds, "",
               ToFloor::Differences(program.ReleaseSeen, bare.ReleaseSeen), std::nullopt});
     PrintRow({"  click to the dialog's own window unmapped", program.Unmapped, Units::Milliseconds, "",
@@ -203,13 +203,13 @@ void report(const Series &program, const Series &bare, const Samples &growth, in
     }
     const ToFloor enabled = ToFloor::Ratios(programRest, bareRest);
     PrintRow({"Cancel click to main window enabled", program.Enabled, Units::Milliseconds,
-              "<= 1.15x floor + its updates", enabled, enabled.PerPair.Median() <= 1.15});
+              "<= 1.15x floor + its updates", enabled, Verdict::AtMost(enabled, 1.15)});
     PrintRow({"  floor: the bare run's main window enabled", bare.Enabled, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
     PrintRow({"    of it: the remaining updates, back to back", bare.Remaining, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
     PrintRow({"resident memory growth over " + std::to_string(cycles) + " Start/Cancel cycles of each", growth,
-              Units::KiB, "<= 1024 KiB", std::nullopt, growth.Max() <= 1024});
+              Units::KiB, "<= 1024 KiB", std::nullopt, Verdict::Plain(growth.Max() <= 1024)});
 }
 
 void benchmark(ProgramDriver &driver, XWindowWatcher &watcher, BenchOptions options)

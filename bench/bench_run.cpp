@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -261,10 +262,10 @@ void printPacing(const std::string &figure, const std::string &worstFigure, cons
 {
     const ToFloor median = ToFloor::Differences(program.WaitErrorMedians, bare.WaitErrorMedians);
     PrintRow(
-        {figure, program.WaitErrors, Units::Milliseconds, "<= floor + 0.1 ms", median, median.PerPair.Median() <= 0.1});
+        {figure, program.WaitErrors, Units::Milliseconds, "<= floor + 0.1 ms", median, Verdict::AtMost(median, 0.1)});
     const ToFloor worst = ToFloor::Differences(program.WorstWaitErrors, bare.WorstWaitErrors);
     PrintRow({worstFigure, program.WorstWaitErrors, Units::Milliseconds, "<= floor + 1 ms", worst,
-              worst.PerPair.Median() <= 1});
+              Verdict::AtMost(worst, 1)});
     PrintRow({floorFigure, bare.WaitErrors, Units::Milliseconds, "", std::nullopt, std::nullopt});
 }
 
@@ -275,7 +276,7 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
 
     const ToFloor cpu = ToFloor::Ratios(program.Cpu, bare.Cpu);
     PrintRow({"CPU of one whole run, Start to main window usable", program.Cpu, Units::Seconds, "<= 1.15x floor", cpu,
-              cpu.PerPair.Median() <= 1.15});
+              Verdict::AtMost(cpu, 1.15)});
     PrintRow({"  floor: the same run on bare Qt", bare.Cpu, Units::Seconds, "", std::nullopt, std::nullopt});
     Samples cpuShare;
     for (const double seconds : program.Cpu.Values())
@@ -291,7 +292,7 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
 
     const ToFloor update = ToFloor::Ratios(program.UpdateMedians, bare.UpdateMedians);
     PrintRow({"one step's update, the worker's Synchronize call", program.Updates, Units::Milliseconds,
-              "<= 1.15x floor", update, update.PerPair.Median() <= 1.15});
+              "<= 1.15x floor", update, Verdict::AtMost(update, 1.15)});
     PrintRow({"  floor: the same update, bare Qt blocking queued call", bare.Updates, Units::Milliseconds, "",
               std::nullopt, std::nullopt});
 
@@ -299,7 +300,7 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
               ToFloor::Ratios(program.Durations, bare.Durations), std::nullopt});
     const ToFloor beyond = ToFloor::Differences(program.Beyond, bare.Beyond);
     PrintRow({"  the same, beyond 10 s and its 20 updates", program.Beyond, Units::Milliseconds, "<= floor + 1 ms",
-              beyond, beyond.PerPair.Median() <= 1});
+              beyond, Verdict::AtMost(beyond, 1)});
     PrintRow({"  floor: the same, bare run", bare.Beyond, Units::Milliseconds, "", std::nullopt, std::nullopt});
     // What that excess is made of: the three add up to it.
     PrintRow({"    of it: Start click to the worker's first update", program.FirstUpdates, Units::Milliseconds, "",
@@ -318,10 +319,25 @@ void benchmark(ProgramDriver &driver, BenchOptions options)
     BareRunDriver bare(driver);
     warmUp(driver, bare);
     std::vector<Run> runs, bareRuns;
-    for (int i = 0; i < options.Count(7, 1); ++i) {
+    // Pairs until the idle rows' intervals decide their targets or are
+    // narrower than their margins; a pair takes some 21 s, so the bound
+    // keeps the whole run of the benchmarks within its half hour, and a row
+    // still open then says it is within noise.
+    const auto enough = [&] {
+        const Series program(runs), floor(bareRuns);
+        return PairsEnough(ToFloor::Ratios(program.Cpu, floor.Cpu), 1.15)
+               && PairsEnough(ToFloor::Differences(program.WaitErrorMedians, floor.WaitErrorMedians), 0.1)
+               && PairsEnough(ToFloor::Differences(program.WorstWaitErrors, floor.WorstWaitErrors), 1)
+               && PairsEnough(ToFloor::Ratios(program.UpdateMedians, floor.UpdateMedians), 1.15)
+               && PairsEnough(ToFloor::Differences(program.Beyond, floor.Beyond), 1);
+    };
+    const int least = options.Count(7, 1);
+    const int most = options.Count(16, 1);
+    for (int i = 0; i < most && (i < least || !enough()); ++i) {
         runs.push_back(measureRun(driver));
         bareRuns.push_back(bare.Measure());
     }
+    PrintNote("whole runs: " + std::to_string(runs.size()) + " pairs on an idle machine");
     Samples spinningCpu;
     for (int i = 0; i < options.Count(2, 1); ++i)
         spinningCpu.Add(measureSpinningRunCpu(driver));

@@ -37,6 +37,12 @@ constexpr std::pair<int, int> CancelCentre{136 + 75 / 2, 80 + 25 / 2};
 // Where both main windows have their Start button, inside its edge.
 constexpr XWindowWatcher::Area StartCaption{8 + 4, 8 + 4, 75 - 8, 25 - 8};
 
+// The targets, as ratios to the bare window's figures.
+constexpr double DrawnTarget = 1.05;
+constexpr double MappedTarget = 1.15;
+constexpr double PeakTarget = 1.05;
+constexpr double PeakAfterRunTarget = 1.15;
+
 struct Launch
 {
     double DrawnMs = 0;
@@ -129,7 +135,18 @@ void benchmark(BenchOptions options)
     launch(WAITFORM_BARE_WINDOW, nullptr, watcher, input, false);
 
     Samples drawn, bareDrawn, mapped, bareMapped, peak, peakAfterRun, barePeak;
-    for (int i = 0; i < options.Count(20, 1); ++i) {
+    // Pairs are taken until every judged figure's interval has decided its
+    // target, or is narrower than the target's margin, within a bound that
+    // keeps the whole run of the benchmarks within its half hour.
+    const auto enough = [&] {
+        return PairsEnough(ToFloor::Ratios(drawn, bareDrawn), DrawnTarget)
+               && PairsEnough(ToFloor::Ratios(mapped, bareMapped), MappedTarget)
+               && PairsEnough(ToFloor::Ratios(peak, barePeak), PeakTarget)
+               && PairsEnough(ToFloor::Ratios(peakAfterRun, barePeak), PeakAfterRunTarget);
+    };
+    const int least = options.Count(20, 1);
+    const int most = options.Count(120, 1);
+    for (int i = 0; i < most && (i < least || !enough()); ++i) {
         const Launch program = launch(WAITFORM_PROGRAM, nullptr, watcher, input, true);
         const Launch bare = launch(WAITFORM_BARE_WINDOW, nullptr, watcher, input, false);
         drawn.Add(program.DrawnMs);
@@ -142,19 +159,21 @@ void benchmark(BenchOptions options)
     }
     const ToFloor drawnRatio = ToFloor::Ratios(drawn, bareDrawn);
     PrintRow({"launch to main window's first content, Start drawn", drawn, Units::Milliseconds, "<= 1.05x floor",
-              drawnRatio, drawnRatio.PerPair.Median() <= 1.05});
+              drawnRatio, Verdict::AtMost(drawnRatio, DrawnTarget)});
     PrintRow({"  floor: bare Qt window, same size, font and icon", bareDrawn, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
-    PrintRow({"  launch to main window mapped", mapped, Units::Milliseconds, "", ToFloor::Ratios(mapped, bareMapped),
-              std::nullopt});
+    const ToFloor mappedRatio = ToFloor::Ratios(mapped, bareMapped);
+    PrintRow({"launch to main window mapped", mapped, Units::Milliseconds, "<= 1.15x floor", mappedRatio,
+              Verdict::AtMost(mappedRatio, MappedTarget)});
     PrintRow({"  floor: the bare window mapped", bareMapped, Units::Milliseconds, "", std::nullopt, std::nullopt});
     const ToFloor peakRatio = ToFloor::Ratios(peak, barePeak);
     const ToFloor peakAfterRunRatio = ToFloor::Ratios(peakAfterRun, barePeak);
     PrintRow({"peak resident memory, started", peak, Units::MiB, "<= 1.05x floor", peakRatio,
-              peakRatio.PerPair.Median() <= 1.05});
+              Verdict::AtMost(peakRatio, PeakTarget)});
     PrintRow({"peak resident memory, after one Start/Cancel", peakAfterRun, Units::MiB, "<= 1.15x floor",
-              peakAfterRunRatio, peakAfterRunRatio.PerPair.Median() <= 1.15});
+              peakAfterRunRatio, Verdict::AtMost(peakAfterRunRatio, PeakAfterRunTarget)});
     PrintRow({"  floor: bare Qt window, started", barePeak, Units::MiB, "", std::nullopt, std::nullopt});
+    PrintNote("start-up: " + std::to_string(drawn.Count()) + " pairs of launches");
 }
 
 } // namespace

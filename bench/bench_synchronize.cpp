@@ -62,7 +62,7 @@ void benchmark(BenchOptions options)
     const Samples &bare = thread->BareQtUs();
     const ToFloor toFloor = ToFloor::Ratios(blockMedians(synchronize), blockMedians(bare));
     PrintRow({"empty Synchronize round trip from the worker", synchronize, Units::Microseconds, "<= 1.2x floor",
-              toFloor, toFloor.PerPair.Median() <= 1.2});
+              toFloor, Verdict::AtMost(toFloor, 1.2)});
     PrintRow({"  floor: bare Qt blocking queued call", bare, Units::Microseconds, "", std::nullopt, std::nullopt});
 }
 

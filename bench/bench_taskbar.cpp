@@ -177,8 +177,8 @@ void printStepRows(const char *name, const Samples StepTimes::*times, const std:
             return;
         }
         const ToFloor ratios = ToFloor::Ratios(of(round), of(floor));
-        const bool met = ratios.PerPair.Median() <= NotMeasurablyMore;
-        PrintRow({label, of(round), Units::Microseconds, "<= 1.05x floor", ratios, met});
+        PrintRow({label, of(round), Units::Microseconds, "<= 1.05x floor", ratios,
+                  Verdict::AtMost(ratios, NotMeasurablyMore)});
     };
     row(figure + ", progress on the bus, nobody listening", Round::NobodyListening, Round::NoBus);
     row(figure + ", progress on the bus, a dock listening", Round::DockListening, Round::NoBusAgain);

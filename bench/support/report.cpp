@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -18,20 +19,27 @@ std::string toFloorText(const std::optional<ToFloor> &floor, Unit unit)
     if (!floor || floor->PerPair.Empty())
         return "-";
     const Samples &pairs = floor->PerPair;
-    char text[96];
-    if (floor->Is == ToFloor::Kind::Ratio)
-        std::snprintf(text, sizeof text, "%.3fx (%.3f to %.3f)", pairs.Median(), pairs.Min(), pairs.Max());
-    else
+    const std::optional<Interval> interval = pairs.MedianInterval(VerdictConfidence);
+    char text[128];
+    if (!interval) {
+        const std::size_t count = pairs.Count();
+        if (floor->Is == ToFloor::Kind::Ratio)
+            std::snprintf(text, sizeof text, "%.3fx (%zu pairs)", pairs.Median(), count);
+        else
+            std::snprintf(text, sizeof text, "%+.*f %s (%zu pairs)", unit.Decimals, pairs.Median(), unit.Suffix, count);
+    } else if (floor->Is == ToFloor::Kind::Ratio) {
+        std::snprintf(text, sizeof text, "%.3fx (%.3f to %.3f)", pairs.Median(), interval->Low, interval->High);
+    } else {
         std::snprintf(text, sizeof text, "%+.*f %s (%+.*f to %+.*f)", unit.Decimals, pairs.Median(), unit.Suffix,
-                      unit.Decimals, pairs.Min(), unit.Decimals, pairs.Max());
+                      unit.Decimals, interval->Low, unit.Decimals, interval->High);
+    }
     return text;
 }
 
-std::string metText(std::optional<bool> met)
+// No difference at all between a program and its floor.
+double neutralOf(ToFloor::Kind kind)
 {
-    if (!met)
-        return "-";
-    return *met ? "yes" : "NO";
+    return kind == ToFloor::Kind::Ratio ? 1 : 0;
 }
 
 Samples pairwise(const Samples &program, const Samples &floor, const std::function<double(double, double)> &compare)
@@ -44,6 +52,52 @@ Samples pairwise(const Samples &program, const Samples &floor, const std::functi
 }
 
 } // namespace
+
+Verdict Verdict::Plain(bool met)
+{
+    return {met ? Kind::Met : Kind::Missed, 0, std::nullopt};
+}
+
+Verdict Verdict::AtMost(const ToFloor &floor, double bound)
+{
+    const std::optional<Interval> interval = floor.PerPair.MedianInterval(VerdictConfidence);
+    if (!interval)
+        return {Kind::TooFewPairs, 0, floor.Is};
+    if (interval->High <= bound)
+        return {Kind::Met, 0, floor.Is};
+    if (interval->Low > bound)
+        return {Kind::Missed, 0, floor.Is};
+    return {Kind::WithinNoise, interval->Width() / 2, floor.Is};
+}
+
+std::string Verdict::Text(Unit unit) const
+{
+    switch (Is) {
+    case Kind::Met:
+        return "yes";
+    case Kind::Missed:
+        return "NO";
+    case Kind::TooFewPairs:
+        return "too few pairs";
+    case Kind::WithinNoise:
+        break;
+    }
+    char text[64];
+    if (Of == ToFloor::Kind::Ratio)
+        std::snprintf(text, sizeof text, "within noise: +-%.3fx", Noise);
+    else
+        std::snprintf(text, sizeof text, "within noise: +-%.*f %s", unit.Decimals, Noise, unit.Suffix);
+    return text;
+}
+
+bool PairsEnough(const ToFloor &floor, double bound)
+{
+    const Verdict verdict = Verdict::AtMost(floor, bound);
+    if (verdict.Decided())
+        return true;
+    const std::optional<Interval> interval = floor.PerPair.MedianInterval(VerdictConfidence);
+    return interval && interval->Width() < std::abs(bound - neutralOf(floor.Is));
+}
 
 ToFloor ToFloor::Ratios(const Samples &program, const Samples &floor)
 {
@@ -64,7 +118,7 @@ void PrintRow(const Row &row)
                 empty ? none.c_str() : formatted(row.Values.Min(), row.In).c_str(),
                 empty ? none.c_str() : formatted(row.Values.Max(), row.In).c_str(),
                 row.Target.empty() ? none.c_str() : row.Target.c_str(), toFloorText(row.Floor, row.In).c_str(),
-                metText(row.Met).c_str());
+                row.Met ? row.Met->Text(row.In).c_str() : none.c_str());
     std::fflush(stdout);
 }
 

@@ -38,10 +38,45 @@ struct ToFloor
     static ToFloor Differences(const Samples &program, const Samples &floor);
 };
 
+// The confidence of every interval the table gives.
+inline constexpr double VerdictConfidence = 0.95;
+
+// What a figure's samples say of its target. A target held by the pairs'
+// median is met only where the whole confidence interval of that median
+// lies within it, and missed only where the whole interval lies beyond it;
+// an interval across the bound cannot tell the program from the target,
+// and says so with its half-width.
+struct Verdict
+{
+    enum class Kind {
+        Met,
+        Missed,
+        WithinNoise, // the interval straddles the bound; Noise is its half-width
+        TooFewPairs, // no interval at this confidence yet
+    };
+    Kind Is = Kind::TooFewPairs;
+    double Noise = 0;
+    std::optional<ToFloor::Kind> Of;
+
+    // A target told by one figure alone, with nothing to be unsure of.
+    static Verdict Plain(bool met);
+    // The pairs' median held to at most `bound`.
+    static Verdict AtMost(const ToFloor &floor, double bound);
+
+    bool Decided() const { return Is == Kind::Met || Is == Kind::Missed; }
+    std::string Text(Unit unit) const;
+};
+
+// Whether a judged figure has pairs enough: its verdict decided, or its
+// interval narrower than the target's margin (the bound's distance from no
+// difference at all: 1 for a ratio, 0 for a difference), past which more
+// pairs would tell nothing that the table does not say already.
+bool PairsEnough(const ToFloor &floor, double bound);
+
 // One line of the benchmarks' table: a figure's median, min and max over its
 // samples, the target it has, how it stands to its floor (the median over
-// the pairs, with their min and max), and whether it meets the target. A
-// floor's own line has no target.
+// the pairs, with its confidence interval), and whether it meets the target.
+// A floor's own line has no target.
 struct Row
 {
     std::string Figure;
@@ -49,7 +84,7 @@ struct Row
     Unit In;
     std::string Target;
     std::optional<ToFloor> Floor;
-    std::optional<bool> Met;
+    std::optional<Verdict> Met;
 };
 
 // Prints the row for the table that bench/run-benchmarks assembles: a line

@@ -2,7 +2,19 @@
 #define SAMPLES_H
 
 #include <cstddef>
+#include <optional>
 #include <vector>
+
+// A range that holds the median of what was sampled with at least the
+// confidence it gives.
+struct Interval
+{
+    double Low = 0;
+    double High = 0;
+    double Confidence = 0;
+
+    double Width() const { return High - Low; }
+};
 
 // The values one figure took over the runs of a benchmark.
 class Samples
@@ -20,6 +32,14 @@ public:
     double Min() const;
     double Max() const;
     double Sum() const;
+
+    // The confidence interval of the median from the order statistics of
+    // the values: the k-th smallest and the k-th largest, k the largest for
+    // which the median falls between them with at least the confidence
+    // asked, whatever the values' distribution, as long as they are
+    // independent draws of it. None where there are too few values for that
+    // confidence (fewer than 6 for 95%).
+    std::optional<Interval> MedianInterval(double confidence) const;
 
 private:
     std::vector<double> m_values;

@@ -1,5 +1,6 @@
 #include "formkit/forms/form.h"
 #include "formkit/core/exceptionsink.h"
+#include "formkit/forms/firstpaintwatcher.h"
 #include "formkit/forms/formwindow.h"
 #include "formkit/forms/framesource.h"
 #include "formkit/forms/windowplacement.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 TForm::TForm(TComponent *AOwner)
     : TWinControl(AOwner, new TFormWindow([this] { CloseRequested(); })),
@@ -146,6 +148,24 @@ const TPropertyTable<TForm> &TForm::Properties()
     return table;
 }
 
+void TForm::FinishLoading(std::function<void()> finish)
+{
+    const TForm *main = MainFormOfApplication();
+    if (!IsDialog() || main->m_shownBefore) {
+        finish();
+        return;
+    }
+    m_heldLoading = std::move(finish);
+    // Run from the event loop, which nothing thrown may cross.
+    new TFirstPaintWatcher(*main->Widget(), Widget(), [this] { RunGuarded([this] { FinishHeldLoading(); }); });
+}
+
+void TForm::FinishHeldLoading()
+{
+    if (const std::function<void()> finish = std::exchange(m_heldLoading, {}))
+        finish();
+}
+
 void TForm::Loaded()
 {
     Widget()->setFont(m_font.ToQFont());
@@ -181,6 +201,7 @@ void TForm::SetBoundsRect(QRect bounds)
 void TForm::SetVisible(bool visible)
 {
     if (visible && !Widget()->isVisible()) {
+        FinishHeldLoading();
         if (IsDialog()) {
             Widget()->winId();
             Widget()->windowHandle()->setTransientParent(MainFormOfApplication()->Widget()->windowHandle());

@@ -44,6 +44,15 @@ public:
 
     static const TPropertyTable<TForm> &Properties();
 
+    // Called by the loader with the step that ends its reading of the form:
+    // the form's and its controls' Loaded, which measure text in the form's
+    // font and ask the desktop for the window's frame. A dialog read before
+    // the main form's first show holds it until the main form has drawn its
+    // first content, or until the dialog itself is shown, whichever comes
+    // first: a window that the user cannot see yet does not delay the one
+    // that comes up. Every other form takes it at once.
+    void FinishLoading(std::function<void()> finish);
+
     // Called by the application that creates the form, before its resource
     // is read: where the form learns which form is the main one (dialogs
     // stay above it and open over it), and what ends the program when the
@@ -70,6 +79,7 @@ private:
     // Takes a minimised form out of the minimised state.
     void Restore();
 
+    void FinishHeldLoading();
     // The frame the window manager has given or announced, if any.
     std::optional<QMargins> KnownFrame() const;
     // The known frame, or the best guess at it.
@@ -106,6 +116,8 @@ private:
     // Opened with a guessed frame: that frame, until the real one is known.
     std::optional<QMargins> m_placedWithGuess;
     bool m_shownBefore = false;
+    // The end of the loading that a dialog holds, see FinishLoading.
+    std::function<void()> m_heldLoading;
     // The control that had the keyboard focus when the form was disabled.
     QPointer<QWidget> m_activeControl;
     // Brought to the front in the handler that runs now.

@@ -72,6 +72,11 @@ void TFormLoader::Load(TForm &form)
         if (!bound.count(name))
             m_resource.Fail(root.Line, QStringLiteral("%1 needs a component '%2'").arg(form.ClassName(), name));
     }
+    form.FinishLoading([&form] { FinishLoading(form); });
+}
+
+void TFormLoader::FinishLoading(TForm &form)
+{
     // The form first: its controls size themselves in the font it settles on.
     form.EndLoading();
     for (const auto &component : form.Components()) {

@@ -37,6 +37,8 @@ private:
     const TFormResource &Resource() const override { return m_resource; }
     std::any Handler(const TFormProperty &property, std::type_index event) const override;
     const TControlClass *FindClass(const QString &className) const;
+    // The form's and its controls' Loaded, once every property is read.
+    static void FinishLoading(TForm &form);
     void CreateControl(const TFormObject &object, TForm &form);
     template <typename TApply>
     void ApplyProperties(const TFormObject &object, const TApply &apply) const;

@@ -2,6 +2,7 @@
 #include "formkit/application/descriptors.h"
 #include "formkit/core/logging.h"
 #include "formkit/forms/framesource.h"
+#include "formkit/platform/fontwarmup.h"
 #include "formkit/platform/sessionbus.h"
 #include "formkit/platform/taskbarprogress.h"
 #include "formkit/platform/x11framesource.h"
@@ -28,6 +29,7 @@ void TDesktopIntegration::PrepareEnvironment()
 
 void TDesktopIntegration::Open()
 {
+    m_fontWarmUp = std::make_unique<TFontWarmUp>();
     if (TX11FrameSource::Available()) {
         m_frameSource = std::make_unique<TX11FrameSource>(nullptr);
         TFrameSource::Install(m_frameSource.get());
@@ -43,4 +45,5 @@ void TDesktopIntegration::Close()
         TFrameSource::Install(nullptr);
         m_frameSource.reset();
     }
+    m_fontWarmUp.reset();
 }

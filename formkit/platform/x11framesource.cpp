@@ -21,9 +21,13 @@ xcb_connection_t *qtConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
+xcb_intern_atom_cookie_t askForAtom(xcb_connection_t *connection, const QByteArray &name)
 {
-    const auto cookie = xcb_intern_atom(connection, false, static_cast<uint16_t>(name.size()), name.constData());
+    return xcb_intern_atom(connection, false, static_cast<uint16_t>(name.size()), name.constData());
+}
+
+xcb_atom_t atomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
+{
     const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
@@ -56,10 +60,16 @@ bool TX11FrameSource::Available()
 
 TX11FrameSource::TX11FrameSource(QObject *parent) : QObject(parent), m_x11(std::make_unique<Connection>())
 {
-    m_x11->connection = qtConnection();
-    m_x11->request = internAtom(m_x11->connection, "_NET_REQUEST_FRAME_EXTENTS");
-    m_x11->extents = internAtom(m_x11->connection, "_NET_FRAME_EXTENTS");
-    m_x11->supported = internAtom(m_x11->connection, "_NET_SUPPORTED");
+    xcb_connection_t *connection = qtConnection();
+    m_x11->connection = connection;
+    // All asked before any answer is awaited: one wait for the X server
+    // while the program starts, not one for each.
+    const auto request = askForAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto extents = askForAtom(connection, "_NET_FRAME_EXTENTS");
+    const auto supported = askForAtom(connection, "_NET_SUPPORTED");
+    m_x11->request = atomOf(connection, request);
+    m_x11->extents = atomOf(connection, extents);
+    m_x11->supported = atomOf(connection, supported);
     qGuiApp->installNativeEventFilter(this);
 }
 

@@ -44,6 +44,8 @@ bool AllocationFailure::eventFilter(QObject *watched, QEvent *event)
         FreeAddressSpace();
     if (widget->windowTitle() == u"WaitForm" && m_where == u"handler")
         throw std::bad_alloc();
+    if (widget->windowTitle() == u"WaitForm" && m_where == u"address space" && m_filling.empty())
+        FillAddressSpace();
     if (widget->windowTitle() == u"MainForm" && !m_started)
         MainWindowShown(widget);
     return QObject::eventFilter(watched, event);
@@ -56,9 +58,7 @@ void AllocationFailure::MainWindowShown(QWidget *window)
         QTimer::singleShot(0, this, [] { throw std::bad_alloc(); });
         return;
     }
-    QTimer::singleShot(0, window, [this, window] {
-        if (m_where == u"address space")
-            FillAddressSpace();
+    QTimer::singleShot(0, window, [window] {
         if (auto *start = window->findChild<QAbstractButton *>())
             start->click();
     });

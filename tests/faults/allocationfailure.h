@@ -19,8 +19,9 @@
 //   "handler"     inside Start, as it shows the dialog;
 //   "event loop"  in Qt's event loop, outside any handler of the program's.
 // Or the address space runs out, as under a limit on it (ulimit -v):
-//   "address space" before Start, which then finds no room for its thread's
-//                 stack, until the error box that says so is on screen.
+//   "address space" in Start, as it shows the dialog, which then finds no
+//                 room for its thread's stack, until the error box that says
+//                 so is on screen.
 // Start is clicked as soon as the main window is shown.
 class AllocationFailure : public QObject
 {

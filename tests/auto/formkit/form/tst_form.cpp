@@ -1,7 +1,8 @@
 // What a form does of its own beyond its layout: the colours it paints with
 // come from the palette's roles, Show puts a form in front of the user
-// whatever state the window manager left it in, and a dialog tells
-// assistive technologies what its labels say.
+// whatever state the window manager left it in, a dialog tells assistive
+// technologies what its labels say, and a dialog read while the program
+// starts finishes its loading only once the main window has drawn.
 
 #include "loadedform.h"
 #include "testmain.h"
@@ -51,30 +52,51 @@ public:
     }
 };
 
+// A dialog with a label stored one pixel wide: once loaded, the label has
+// the width of its text.
+class TLaterForm : public TForm
+{
+public:
+    explicit TLaterForm(TComponent *AOwner) : TForm(AOwner) {}
+
+    TLabel *Label1 = nullptr;
+
+    static void Publish(TPublished<TLaterForm> &Published) { Published.Component("Label1", &TLaterForm::Label1); }
+};
+
 namespace {
 
 std::unique_ptr<TLineForm> loadLineForm()
 {
-    auto form = std::make_unique<TLineForm>(nullptr);
-    const TFormResource resource = TFormResource::Parse(QStringLiteral("TLINEFORM"),
-                                                        QStringLiteral("TLineForm LineForm {\n"
-                                                                       "    ClientWidth: 200\n"
-                                                                       "    ClientHeight: 60\n"
-                                                                       "    Font.Height: -12\n"
-                                                                       "    Font.Name: \"No Such Face\"\n"
-                                                                       "    TLabel Label2 {\n"
-                                                                       "        Left: 16 Top: 16 Width: 45 Height: 12\n"
-                                                                       "        Caption: \"Searching ...\"\n"
-                                                                       "    }\n"
-                                                                       "    TLabel Label1 {\n"
-                                                                       "        Left: 64 Top: 16 Width: 22 Height: 12\n"
-                                                                       "        Caption: \"(45%)\"\n"
-                                                                       "    }\n"
-                                                                       "}\n"));
-    TPublished<TLineForm> published;
-    TLineForm::Publish(published);
-    TFormLoader(resource, published).Load(*form);
-    return form;
+    return FormFromText<TLineForm>(QStringLiteral("TLineForm LineForm {\n"
+                                                  "    ClientWidth: 200\n"
+                                                  "    ClientHeight: 60\n"
+                                                  "    Font.Height: -12\n"
+                                                  "    Font.Name: \"No Such Face\"\n"
+                                                  "    TLabel Label2 {\n"
+                                                  "        Left: 16 Top: 16 Width: 45 Height: 12\n"
+                                                  "        Caption: \"Searching ...\"\n"
+                                                  "    }\n"
+                                                  "    TLabel Label1 {\n"
+                                                  "        Left: 64 Top: 16 Width: 22 Height: 12\n"
+                                                  "        Caption: \"(45%)\"\n"
+                                                  "    }\n"
+                                                  "}\n"));
+}
+
+QString laterFormText()
+{
+    return QStringLiteral("TLaterForm LaterForm {\n"
+                          "    ClientWidth: 200\n"
+                          "    ClientHeight: 100\n"
+                          "    TLabel Label1 {\n"
+                          "        Left: 8\n"
+                          "        Top: 8\n"
+                          "        Width: 1\n"
+                          "        Height: 12\n"
+                          "        Caption: \"Searching ...\"\n"
+                          "    }\n"
+                          "}\n");
 }
 
 std::unique_ptr<TShownForm> loadForm()
@@ -122,7 +144,61 @@ private slots:
     void labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet();
     void aDialogIsDescribedByItsLabelsInReadingOrder_data();
     void aDialogIsDescribedByItsLabelsInReadingOrder();
+    void aDialogFinishesLoadingAfterTheMainWindowsFirstPaint_data();
+    void aDialogFinishesLoadingAfterTheMainWindowsFirstPaint();
 };
+
+// Whatever comes first: the main window's first paint, the dialog's own
+// show; a dialog read once the main window is up finishes at once.
+void tst_Form::aDialogFinishesLoadingAfterTheMainWindowsFirstPaint_data()
+{
+    QTest::addColumn<bool>("mainShownBefore");
+    QTest::addColumn<bool>("dialogShownFirst");
+    QTest::newRow("read before, main window drawn") << false << false;
+    QTest::newRow("read before, dialog shown first") << false << true;
+    QTest::newRow("read after the main window's show") << true << false;
+}
+
+void tst_Form::aDialogFinishesLoadingAfterTheMainWindowsFirstPaint()
+{
+    QFETCH(bool, mainShownBefore);
+    QFETCH(bool, dialogShownFirst);
+
+    TForm *mainForm = nullptr;
+    const TReadProperty<TForm *> mainFormProperty([&mainForm] { return mainForm; });
+    const std::unique_ptr<TShownForm> main = loadForm();
+    mainForm = main.get();
+    main->AttachToApplication(mainFormProperty, [] {});
+    auto dialog = std::make_unique<TLaterForm>(nullptr);
+    dialog->AttachToApplication(mainFormProperty, [] {});
+    if (mainShownBefore) {
+        main->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(main->Widget()));
+    }
+    LoadFormText(*dialog, laterFormText());
+    // Sized to its text in the form's font: what the end of the loading does.
+    const auto sizedToText = [&dialog] {
+        const int width = dialog->Label1->Width.Value();
+        return !dialog->Label1->IsLoading() && width > 1 && width == dialog->Label1->Widget()->sizeHint().width();
+    };
+    if (mainShownBefore) {
+        QVERIFY(sizedToText());
+        return;
+    }
+
+    // Held: the label keeps its stored width.
+    QCOMPARE(dialog->Label1->Width.Value(), 1);
+    QVERIFY(dialog->Label1->IsLoading());
+    if (dialogShownFirst) {
+        dialog->Show();
+        QVERIFY(sizedToText());
+        dialog->Close();
+        return;
+    }
+    main->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(main->Widget()));
+    QTRY_VERIFY(sizedToText());
+}
 
 // A colour scheme whose buttons are lighter than its windows: the form is
 // the desktop's window colour, not the buttons'.
