@@ -1,4 +1,5 @@
 #include "formkit/application/application.h"
+#include "formkit/application/catalogues.h"
 #include "formkit/application/commandline.h"
 #include "formkit/application/endingsignals.h"
 #include "formkit/application/platformintegration.h"
@@ -121,6 +122,7 @@ TApplication::~TApplication()
     if (m_app)
         m_platform->Close();
     m_synchronizerTarget.reset();
+    m_catalogues.reset();
     m_app.reset();
     // Only now is the end that a signal asked for over.
     m_endingSignals.reset();
@@ -160,12 +162,14 @@ void TApplication::AbandonToRunningThreads()
     {
         std::vector<TComponent *> Forms;
         QApplication *App = nullptr;
+        TCatalogues *Catalogues = nullptr;
         QObject *SynchronizerTarget = nullptr;
         TPlatformIntegration *Platform = nullptr;
     };
     static Abandoned *const abandoned = new Abandoned;
     abandoned->Forms = ReleaseComponents();
     abandoned->App = m_app.release();
+    abandoned->Catalogues = m_catalogues.release();
     abandoned->SynchronizerTarget = m_synchronizerTarget.release();
     // Left open: the process's end closes it.
     abandoned->Platform = m_platform.release();
@@ -184,6 +188,11 @@ void TApplication::Initialize()
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ProjectInfo::ApplicationId));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProjectInfo::Version));
     m_app = MakeQApplication(m_argc, m_argv);
+    // Before the first form: the forms' texts are looked up as they load.
+    m_catalogues = std::make_unique<TCatalogues>(
+        QLocale::system(), QString::fromLatin1(ProjectInfo::CatalogueName),
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
+                        + QString::fromLatin1(ProjectInfo::CataloguesFromProgram)));
     // The main form's close ends the program, not the last window's.
     m_app->setQuitOnLastWindowClosed(false);
     m_title = QCoreApplication::applicationName();
