@@ -1,7 +1,7 @@
 """The program as assistive technologies see it over AT-SPI: its windows
 and controls, found, read and pressed as a screen reader does. The tests
-and the scripts that take the README's pictures use it; it needs Debian's
-AT-SPI bindings (python3-pyatspi)."""
+and the scripts that take the pictures of docs/images/ use it; it needs
+Debian's AT-SPI bindings (python3-pyatspi)."""
 
 import pyatspi
 

@@ -1,5 +1,5 @@
-"""Takes the README's pictures of the installed program on a virtual
-desktop: the main window alone, and the dialog over it at 45%, at the
+"""Takes the pictures of docs/images/ from the installed program on a
+virtual desktop: the main window alone, and the dialog over it at 45%, at the
 design density and at twice it.
 
 Run by scripts/screenshots, on a session bus of its own."""
