@@ -166,14 +166,22 @@ def share_with_bus_services(env, *names):
 
 
 def windows_titled(env, title):
-    """The ids of the mapped windows with exactly this title, on the display
-    of env. xdotool walks the whole window tree, and a window destroyed
-    during the walk (a frame the window manager takes down as a window
+    """The ids of the mapped windows with exactly this title, in any
+    language, on the display of env. xdotool walks the whole window tree,
+    and a window destroyed during the walk (a frame the window manager takes down as a window
     hides) ends it with an X error and no ids, as if none matched: then the
     tree is walked again."""
-    result = command_asked_again(env, ("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"),
+    if title.isascii():
+        result = command_asked_again(env, ("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"),
+                                     "X Error of failed request")
+        return result.stdout.split()
+    # xdotool's pattern matches no title that is not ASCII, in any locale:
+    # such a title (a translated one) is read from each named window
+    # instead, one gone meanwhile skipped.
+    result = command_asked_again(env, ("xdotool", "search", "--onlyvisible", "--name", "."),
                                  "X Error of failed request")
-    return result.stdout.split()
+    return [wid for wid in result.stdout.split()
+            if completed_command(env, "xdotool", "getwindowname", wid).stdout.rstrip("\n") == title]
 
 
 def session_environment(scratch, without):

@@ -16,7 +16,7 @@ import pyatspi
 import pytest
 
 from accessible import find, press, states, the_application, window
-from desktop import DEFAULT_WINDOW_MANAGER, STARTUP_TIMEOUT, Window, wait_for
+from desktop import DEFAULT_WINDOW_MANAGER, STARTUP_TIMEOUT, wait_for
 from timing import RUN_AT_MOST
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -53,19 +53,6 @@ def window_manager(request):
     return request.param
 
 
-def program_window(desktop, program, title, timeout=STARTUP_TIMEOUT):
-    """The program's mapped window with this title. xdotool matches a
-    pattern against a title byte by byte in its own way and finds none that
-    is not ASCII: the program's windows are found by their class, and their
-    titles read one by one."""
-    def found():
-        assert program.running(), f"the program ended while waiting for a window '{title}'"
-        ids = desktop.run("xdotool", "search", "--onlyvisible", "--class", "waitform", check=False).split()
-        return next((wid for wid in ids
-                     if desktop.run("xdotool", "getwindowname", wid, check=False).strip() == title), None)
-    return Window(desktop, wait_for(f"a window '{title}' on screen", found, timeout))
-
-
 def extents(accessible):
     """x, y, width and height on the screen."""
     box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -82,7 +69,7 @@ def test_a_japanese_session_reads_the_dialog_in_japanese(desktop, program, pictu
     main_title, dialog_title = japanese("TMainForm", "MainForm"), japanese("TWaitForm", "WaitForm")
     searching, cancel_text = japanese("TWaitForm.Label2", "Searching ..."), japanese("TWaitForm.Button1", "Cancel")
     assert main_title != "MainForm" and searching != "Searching ...", "the catalogue is not translated"
-    main_window = program_window(desktop, program, main_title)
+    main_window = desktop.window(main_title, STARTUP_TIMEOUT, program.running)
     application = the_application(pyatspi.Registry.getDesktop(0))
 
     main = wait_for("the main window as a frame", lambda: window(application, "frame", main_title))
@@ -116,7 +103,7 @@ def test_a_japanese_session_reads_the_dialog_in_japanese(desktop, program, pictu
 
     os.makedirs(pictures, exist_ok=True)
     shot = os.path.join(pictures, "dialog-ja.png")
-    desktop.screenshot(shot, program_window(desktop, program, dialog_title).frame())
+    desktop.screenshot(shot, desktop.window(dialog_title, alive=program.running).frame())
     print(f"picture: {shot}")
 
     press(cancel)
