@@ -168,9 +168,9 @@ def share_with_bus_services(env, *names):
 def windows_titled(env, title):
     """The ids of the mapped windows with exactly this title, in any
     language, on the display of env. xdotool walks the whole window tree,
-    and a window destroyed during the walk (a frame the window manager takes down as a window
-    hides) ends it with an X error and no ids, as if none matched: then the
-    tree is walked again."""
+    and a window destroyed during the walk (a frame the window manager
+    takes down as a window hides) ends it with an X error and no ids, as if
+    none matched: then the tree is walked again."""
     if title.isascii():
         result = command_asked_again(env, ("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"),
                                      "X Error of failed request")
