@@ -10,34 +10,18 @@ The Japanese texts are drawn in the face the forms' font maps to
 
 import os
 import re
-import xml.etree.ElementTree as ElementTree
 
 import pyatspi
 import pytest
 
 from accessible import find, press, states, the_application, window
+from catalogue import Catalogue
 from desktop import DEFAULT_WINDOW_MANAGER, STARTUP_TIMEOUT, wait_for
 from timing import RUN_AT_MOST
 
-SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-CATALOGUE = os.path.join(SOURCE, "translations", "waitform_ja.ts")
-
-
-def catalogue_texts(path):
-    """(context, source text, property) -> translation, from a catalogue's
-    Linguist source."""
-    texts = {}
-    for context in ElementTree.parse(path).getroot().iter("context"):
-        for message in context.iter("message"):
-            key = (context.findtext("name"), message.findtext("source"), message.findtext("comment") or "")
-            texts[key] = message.findtext("translation")
-    return texts
-
-
 @pytest.fixture(scope="module")
 def japanese():
-    texts = catalogue_texts(CATALOGUE)
-    return lambda context, source, prop="Caption": texts[(context, source, prop)]
+    return Catalogue("ja").text
 
 
 # What a Japanese session sets, and nothing of the caller's that would
