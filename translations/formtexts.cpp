@@ -96,7 +96,8 @@ int main(int argc, char *argv[])
         for (int i = 3; i < argc; ++i) {
             const QString path = QFile::decodeName(argv[i]);
             for (TFormText &text : TextsOf(path))
-                contexts[text.Context].push_back({std::move(text), folder.relativeFilePath(QFileInfo(path).absoluteFilePath())});
+                contexts[text.Context].push_back(
+                    {std::move(text), folder.relativeFilePath(QFileInfo(path).absoluteFilePath())});
         }
         QSaveFile file(output);
         if (!file.open(QIODevice::WriteOnly))

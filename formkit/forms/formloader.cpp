@@ -139,8 +139,8 @@ std::vector<TFormText> TFormLoader::Texts() const
         CheckUnique(object);
         for (const TFormProperty &property : object.Properties) {
             if (IsText(object, property))
-                texts.push_back({TFormText::ContextOf(root.ClassName, component), String(property), property.Name,
-                                 property.Line});
+                texts.push_back(
+                    {TFormText::ContextOf(root.ClassName, component), String(property), property.Name, property.Line});
         }
     };
     add(root, {});

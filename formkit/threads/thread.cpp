@@ -70,8 +70,8 @@ void TThread::Resume()
             m_thread = TThreadStarter::Current().Start([this] { Run(); });
         } catch (const std::system_error &error) {
             // The system's reason stays as the C library words it.
-            throw Exception(TranslateText("TThread", "A thread cannot be created: %1")
-                                .arg(QString::fromLocal8Bit(error.what())));
+            throw Exception(
+                TranslateText("TThread", "A thread cannot be created: %1").arg(QString::fromLocal8Bit(error.what())));
         }
     } catch (...) {
         lock.unlock();

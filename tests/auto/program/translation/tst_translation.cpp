@@ -94,13 +94,23 @@ void TranslationTest::texts_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("mainCaption");
 
-    QTest::newRow("no catalogue: as stored") << QString() << "WaitForm" << "Searching ..." << "Label1" << "Cancel"
-                                             << "Search progress" << "Start" << "MainForm";
+    QTest::newRow("no catalogue: as stored") << QString() << "WaitForm"
+                                             << "Searching ..."
+                                             << "Label1"
+                                             << "Cancel"
+                                             << "Search progress"
+                                             << "Start"
+                                             << "MainForm";
     // Label1's entry is unfinished and MainForm's caption has none: both
     // stay as stored. Cancel's caption is found by its property, not by the
     // other entry of its text.
-    QTest::newRow("test catalogue") << testCatalogue() << "Bitte warten (Test)" << "Es wird lange gesucht ..."
-                                    << "Label1" << "Abbruch" << "Suchfortschritt (Test)" << "Los" << "MainForm";
+    QTest::newRow("test catalogue") << testCatalogue() << "Bitte warten (Test)"
+                                    << "Es wird lange gesucht ..."
+                                    << "Label1"
+                                    << "Abbruch"
+                                    << "Suchfortschritt (Test)"
+                                    << "Los"
+                                    << "MainForm";
 }
 
 void TranslationTest::texts()
@@ -210,12 +220,18 @@ void TranslationTest::cataloguesOfLocale_data()
     QTest::addColumn<QString>("shipped"); // the catalogue in the folder, as what
     QTest::addColumn<bool>("loaded");
 
-    QTest::newRow("Japanese, shipped") << "ja_JP" << "waitform_ja.qm" << true;
-    QTest::newRow("the language alone") << "ja" << "waitform_ja.qm" << true;
-    QTest::newRow("the C locale") << "C" << "waitform_ja.qm" << false;
-    QTest::newRow("English, none shipped") << "en_US" << "waitform_ja.qm" << false;
-    QTest::newRow("another language's only") << "de_DE" << "waitform_ja.qm" << false;
-    QTest::newRow("unreadable") << "ja_JP" << "unreadable:waitform_ja.qm" << false;
+    QTest::newRow("Japanese, shipped") << "ja_JP"
+                                       << "waitform_ja.qm" << true;
+    QTest::newRow("the language alone") << "ja"
+                                        << "waitform_ja.qm" << true;
+    QTest::newRow("the C locale") << "C"
+                                  << "waitform_ja.qm" << false;
+    QTest::newRow("English, none shipped") << "en_US"
+                                           << "waitform_ja.qm" << false;
+    QTest::newRow("another language's only") << "de_DE"
+                                             << "waitform_ja.qm" << false;
+    QTest::newRow("unreadable") << "ja_JP"
+                                << "unreadable:waitform_ja.qm" << false;
     QTest::newRow("no folder") << "ja_JP" << QString() << false;
 }
 
