@@ -95,9 +95,9 @@ int main(int argc, char *argv[])
         std::map<QString, std::vector<TLocatedText>> contexts;
         for (int i = 3; i < argc; ++i) {
             const QString path = QFile::decodeName(argv[i]);
-            for (TFormText &text : TextsOf(path))
-                contexts[text.Context].push_back(
-                    {std::move(text), folder.relativeFilePath(QFileInfo(path).absoluteFilePath())});
+            const QString file = folder.relativeFilePath(QFileInfo(path).absoluteFilePath());
+            for (const TFormText &text : TextsOf(path))
+                contexts[text.Context].push_back({text, file});
         }
         QSaveFile file(output);
         if (!file.open(QIODevice::WriteOnly))
