@@ -50,6 +50,8 @@ def inside(inner, outer):
 
 
 def test_a_japanese_session_reads_the_dialog_in_japanese(desktop, program, pictures, japanese):
+    faces = desktop.run("fc-list", ":lang=ja", "family", check=False)
+    assert "IPAPGothic" in faces, f"no Japanese face for the forms' font (fonts-ipafont-gothic): {faces!r}"
     main_title, dialog_title = japanese("TMainForm", "MainForm"), japanese("TWaitForm", "WaitForm")
     searching, cancel_text = japanese("TWaitForm.Label2", "Searching ..."), japanese("TWaitForm.Button1", "Cancel")
     assert main_title != "MainForm" and searching != "Searching ...", "the catalogue is not translated"
