@@ -1,16 +1,22 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A virtual desktop of its own, and the installed program on it.
 
 A desktop here is an X server (Xvfb, on a display number that it picks
 itself) with a window manager (openbox unless told another), on the session
-bus of whoever starts it, or on none (bare). The program on it is driven
-from outside as a user drives it (xdotool, wmctrl), and its controls are
-found where its form resources put them, as the layer's own reader reads
-them (the formlayout tool of the build).
+bus of whoever starts it, or on none (bare). What is on it is asked of the X
+server itself, over one connection that the desktop keeps (python3-xlib):
+the window manager's list of client windows, their titles, places, frames
+and states, and any other property. The program on it is driven from
+outside as a user drives it, through the same connection: the pointer and
+the keys through XTest, the window manager's actions (close, activate,
+minimise) as the requests that a task bar sends it. Its controls are found
+where its form resources put them, as the layer's own reader reads them
+(the formlayout tool of the build).
 
 The end-to-end tests stand on it through their fixtures, the scripts that
-show the program (scripts/run, scripts/screenshots.py) import it, and the
-other tests that start the program on a display use it as a command:
+show the program (scripts/run, scripts/screenshots.py) and the benchmarks
+import it or run on it, and the other tests that start the program on a
+display use it as a command:
 
     desktop.py run [--window-manager WM] [--bare] [--screen WxHxD] -- COMMAND ...
         runs the command on a desktop of its own and fails as it fails;
@@ -20,9 +26,13 @@ other tests that start the program on a display use it as a command:
         the line "kill-server" there kills the X server first, answered by
         the line "server gone";
     desktop.py find TITLE [--wait SECONDS]
-        on the display in DISPLAY, prints the ids of the mapped windows
-        with exactly this title, one a line; waits for one at most as long
-        as told; status 1 when there is none;
+        on the display in DISPLAY, prints the id of a mapped window with
+        exactly this title; waits for one at most as long as told; status 1
+        when there is none;
+    desktop.py click TITLE FORM CONTROL --form-reader PATH --forms DIR [--wait SECONDS]
+        on the display in DISPLAY, waits for a mapped window with exactly
+        this title as find does and clicks the middle of the control where
+        the form resource FORM (TMAINFORM, TWAITFORM) puts it;
     desktop.py window-managers
         names the window managers a desktop can have, the default first.
 
@@ -32,7 +42,6 @@ with a bound generous enough for a sanitizer build on a busy machine.
 
 import argparse
 import os
-import re
 import shlex
 import shutil
 import signal
@@ -41,10 +50,35 @@ import sys
 import tempfile
 import time
 
+from Xlib import X, XK, Xatom
+from Xlib import display as xdisplay
+from Xlib import error as xerror
+from Xlib.ext import xtest
+from Xlib.protocol import event as xevent
+
 # Bounds for things that take a moment on a quiet machine. They only cap a
 # wait; a passing test takes as long as the program does.
 STARTUP_TIMEOUT = 60
 PROMPT_TIMEOUT = 15
+# A run is twenty steps with a pause of 500 ms after each; pacing only ever
+# makes it longer. The lower bound leaves room for the time it takes to see
+# the dialog appear, the upper one for a sanitizer build on a busy machine.
+RUN_AT_LEAST = 7
+RUN_AT_MOST = 90
+
+# How long a finger rests on a button or a key, in milliseconds, as the
+# server is told to wait before it lets the button or the key go, as a
+# person's click does. A press let go in the same instant, with the pointer
+# moved off the window straight after, never clicked the main window's Start.
+HOLD_MS = 10
+
+# How long a window's place must stay as it is to count as settled, as a
+# user sees it before clicking in it.
+SETTLED_AFTER = 0.5
+
+# What a window that went away in the middle of a question to the X server
+# answers: that window is gone, whatever else is still there.
+WINDOW_GONE = (xerror.BadWindow, xerror.BadDrawable, xerror.BadMatch)
 
 
 # The window managers a desktop can have, each started as on a desktop of
@@ -133,18 +167,6 @@ def command_failure(result):
     return RuntimeError(f"{' '.join(result.args)} failed: {result.stderr.strip()}")
 
 
-def command_asked_again(env, args, changed_under_it):
-    """A command that reads the window tree, run again while its error
-    output says that the tree changed under it (changed_under_it): windows
-    come and go on a desktop between any two of its requests. Still changing
-    after ten tries is a failure."""
-    for _ in range(10):
-        result = completed_command(env, *args)
-        if changed_under_it not in result.stderr:
-            return result
-    raise command_failure(result)
-
-
 def run_command(env, *args, check=True):
     """A command's standard output; with check, a failure raises."""
     result = completed_command(env, *args)
@@ -165,25 +187,6 @@ def share_with_bus_services(env, *names):
                     check=False)
 
 
-def windows_titled(env, title):
-    """The ids of the mapped windows with exactly this title, in any
-    language, on the display of env. xdotool walks the whole window tree,
-    and a window destroyed during the walk (a frame the window manager
-    takes down as a window hides) ends it with an X error and no ids, as if
-    none matched: then the tree is walked again."""
-    if title.isascii():
-        result = command_asked_again(env, ("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"),
-                                     "X Error of failed request")
-        return result.stdout.split()
-    # xdotool's pattern matches no title that is not ASCII, in any locale:
-    # such a title (a translated one) is read from each named window
-    # instead, one gone meanwhile skipped.
-    result = command_asked_again(env, ("xdotool", "search", "--onlyvisible", "--name", "."),
-                                 "X Error of failed request")
-    return [wid for wid in result.stdout.split()
-            if completed_command(env, "xdotool", "getwindowname", wid).stdout.rstrip("\n") == title]
-
-
 def session_environment(scratch, without):
     """The caller's environment without the variables named, and with a
     runtime folder, settings and a cache in scratch: what a session of its
@@ -195,6 +198,21 @@ def session_environment(scratch, without):
     env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
                XDG_CACHE_HOME=os.path.join(scratch, "cache"))
     return env
+
+
+def session_bus(env):
+    """What a program needs to be on a session bus, where a desktop would
+    have given one: without it the program runs on, but no assistive
+    technology can reach it. The wrapper to start it under, and the
+    variables to give it: none where env has a bus, the bus of the caller's
+    runtime folder where there is one (the desktop's folder is its own, so
+    it is reached by its address), else one of its own."""
+    if env.get("DBUS_SESSION_BUS_ADDRESS"):
+        return [], {}
+    socket = os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/nonexistent"), "bus")
+    if os.path.exists(socket):
+        return [], {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + socket}
+    return ["dbus-run-session", "--"], {}
 
 
 class Processes:
@@ -248,38 +266,87 @@ class Processes:
 
 
 class Window:
+    """A window on the desktop, asked of the X server over the desktop's
+    connection. A question about a window that has gone raises one of
+    WINDOW_GONE."""
+
     def __init__(self, desktop, wid):
         self.desktop = desktop
         self.id = wid
+        self._window = desktop.x.create_resource_object("window", wid)
 
-    def info(self):
-        """What xwininfo says of the window. It also measures the window
-        manager's frame around it, in requests of its own, and the window
-        manager may destroy that frame in between, as it does when it lets a
-        hidden window go: then xwininfo fails on the frame, not on the
-        window, and is asked again."""
-        result = command_asked_again(self.desktop.env, ("xwininfo", "-id", self.id), "Can't get frame geometry")
-        if result.returncode != 0:
-            raise command_failure(result)
-        return result.stdout
+    def property(self, name, kind=X.AnyPropertyType):
+        """The property's value (a string, or a list of numbers), or None
+        where the window has none."""
+        reply = self._window.get_full_property(self.desktop.atom(name), kind)
+        if reply is None:
+            return None
+        value = reply.value
+        if isinstance(value, bytes):
+            return value.decode("utf-8", "replace")
+        return value if isinstance(value, str) else list(value)
+
+    def atom_names(self, name):
+        """The names of the atoms in a property of atoms (the window's type,
+        the actions it allows), or None where the window has none."""
+        value = self.property(name, Xatom.ATOM)
+        return None if value is None else [self.desktop.x.get_atom_name(atom) for atom in value]
+
+    def title(self):
+        """The title, as a task bar shows it: the name the window gives in
+        UTF-8, else its plain name."""
+        title = self.property("_NET_WM_NAME", self.desktop.atom("UTF8_STRING"))
+        return title if title is not None else self.property("WM_NAME")
+
+    def window_class(self):
+        """The window's class, as WM_CLASS gives it: instance, then class."""
+        return self._window.get_wm_class()
+
+    def transient_for(self):
+        """The window that this one belongs to, by id, or None."""
+        parent = self._window.get_wm_transient_for()
+        return parent.id if parent else None
+
+    def pid(self):
+        value = self.property("_NET_WM_PID", Xatom.CARDINAL)
+        return value[0] if value else None
+
+    def icon_sizes(self):
+        """The sizes of the window's icons, width and height each: the
+        property holds each icon as its width, its height and its pixels."""
+        value, sizes = self.property("_NET_WM_ICON", Xatom.CARDINAL) or [], []
+        while len(value) >= 2:
+            width, height = value[0], value[1]
+            sizes.append((width, height))
+            value = value[2 + width * height:]
+        return sizes
+
+    def state(self):
+        """What the window manager has made of the window: "Normal" on
+        screen, "Iconic" minimised, "Withdrawn" once it has let it go."""
+        value = self.property("WM_STATE")
+        return {1: "Normal", 3: "Iconic"}.get(value[0], "Withdrawn") if value else "Withdrawn"
 
     def viewable(self):
         """Whether the window and everything it is inside are mapped."""
-        return "IsViewable" in self.info()
+        return self._window.get_attributes().map_state == X.IsViewable
+
+    def parent(self):
+        """The window this one is inside, by id: the root window, or the
+        window manager's frame."""
+        return self._window.query_tree().parent.id
 
     def geometry(self):
         """The window's inside on the screen: x, y, width, height."""
-        info = self.info()
-        value = {key: int(number) for key, number in
-                 re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info, re.M)}
-        return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
+        size = self._window.get_geometry()
+        origin = self.desktop.root.translate_coords(self._window, 0, 0)
+        return (origin.x, origin.y, size.width, size.height)
 
     def extents(self):
         """The frame's sides as the window manager announces them: left,
         right, top, bottom."""
-        extents = self.desktop.run("xprop", "-id", self.id, "_NET_FRAME_EXTENTS")
-        numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
-        return tuple(numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+        value = self.property("_NET_FRAME_EXTENTS", Xatom.CARDINAL)
+        return tuple(value) if value and len(value) == 4 else (0, 0, 0, 0)
 
     def frame(self):
         """The window's outer rectangle, frame included."""
@@ -287,12 +354,28 @@ class Window:
         left, right, top, bottom = self.extents()
         return (x - left, y - top, width + left + right, height + top + bottom)
 
+    def pixels(self, left, top, width, height):
+        """The colours (r, g, b) of a rectangle of the window's inside as it
+        is on the screen, row by row. The server gives each pixel of a
+        24-bit screen as four bytes, blue first where its byte order is
+        least significant first."""
+        image = self._window.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF)
+        assert image.depth == 24, f"the window's depth is {image.depth}, not 24"
+        order = "little" if self.desktop.x.display.info.image_byte_order == X.LSBFirst else "big"
+        data = image.data
+        values = [int.from_bytes(data[i:i + 4], order) for i in range(0, len(data), 4)]
+        colours = [(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF) for value in values]
+        row = len(colours) // height
+        return [colours[i * row:i * row + width] for i in range(height)]
+
     def click(self, x, y):
         """A left click at x, y inside the window."""
-        self.desktop.run("xdotool", "mousemove", "--window", self.id, str(x), str(y), "click", "1")
+        self.desktop.click(self, x, y)
 
     def focus(self):
-        self.desktop.run("xdotool", "windowactivate", self.id, check=False)
+        """Asks the window manager to activate the window, as a task bar
+        does, and waits for it to have the keyboard focus."""
+        self.desktop.ask_window_manager(self, "_NET_ACTIVE_WINDOW", 2, X.CurrentTime)
         self.wait_for_focus()
 
     def wait_for_focus(self):
@@ -303,10 +386,18 @@ class Window:
     def close(self):
         """What the close box in the window's frame does: a request through
         the window manager."""
-        self.desktop.run("wmctrl", "-i", "-c", self.id)
+        self.desktop.ask_window_manager(self, "_NET_CLOSE_WINDOW", X.CurrentTime, 2)
 
-    def property(self, name):
-        return self.desktop.run("xprop", "-id", self.id, name)
+    def minimise(self):
+        """Asks the window manager to minimise the window, as a program
+        asks for its own windows (IconicState)."""
+        self.desktop.ask_window_manager(self, "WM_CHANGE_STATE", 3)
+
+    def move(self, x, y):
+        """Asks for the window at x, y, as a user moves it through the
+        window manager."""
+        self._window.configure(x=x, y=y)
+        self.desktop.x.sync()
 
 
 class FormLayout:
@@ -337,13 +428,133 @@ class FormLayout:
         return (left + width // 2, top + height // 2)
 
 
+# The program's forms, by the names of their form resources.
+FORMS = ("TMAINFORM", "TWAITFORM")
+
+
 def read_forms(reader, folder):
     """The program's two forms, from the folder of its form resources."""
-    return {name: FormLayout(reader, os.path.join(folder, name + ".form")) for name in ("TMAINFORM", "TWAITFORM")}
+    return {name: FormLayout(reader, os.path.join(folder, name + ".form")) for name in FORMS}
 
 
-class Desktop:
-    """An X server with a window manager."""
+class Screen:
+    """An X display as its windows' user sees it, over a connection of its
+    own: the windows that the window manager manages, the keyboard focus,
+    the pointer and the keys."""
+
+    # The modifiers that key() takes before a "+", by the key that holds it.
+    MODIFIERS = {"alt": "Alt_L", "ctrl": "Control_L", "shift": "Shift_L", "super": "Super_L"}
+
+    def __init__(self, env):
+        """env: the variables of the programs on the display, DISPLAY among
+        them once connect() is called."""
+        self.env = env
+        self.x = None
+        self.root = None
+
+    def connect(self):
+        self.x = xdisplay.Display(self.env["DISPLAY"])
+        self.root = self.x.screen().root
+        return self
+
+    def disconnect(self):
+        if self.x:
+            self.x.close()
+            self.x = self.root = None
+
+    def run(self, *args, check=True):
+        return run_command(self.env, *args, check=check)
+
+    def atom(self, name):
+        return self.x.intern_atom(name)
+
+    def client_windows(self):
+        """The ids of the windows that the window manager manages, as it
+        lists them on the root window."""
+        value = self.root.get_full_property(self.atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
+        return list(value.value) if value else []
+
+    def windows(self, title=None, pid=None):
+        """The ids of the mapped client windows with exactly this title, or
+        of this process. A window that goes while it is asked is not one."""
+        found = []
+        for wid in self.client_windows():
+            window = Window(self, wid)
+            try:
+                if (window.viewable() and (title is None or window.title() == title)
+                        and (pid is None or window.pid() == pid)):
+                    found.append(wid)
+            except WINDOW_GONE:
+                continue
+        return found
+
+    def window(self, title, timeout=PROMPT_TIMEOUT, alive=lambda: True):
+        """Waits for a mapped window with this title while alive holds."""
+        def found():
+            assert alive(), f"the program ended while waiting for a window '{title}'"
+            return self.windows(title)
+        return Window(self, wait_for(f"a window '{title}' on screen", found, timeout)[0])
+
+    def focused_window(self):
+        """The client window that has the keyboard focus, by id, or None:
+        the focus may be on a window inside it."""
+        focus = self.x.get_input_focus().focus
+        clients = set(self.client_windows())
+        try:
+            while not isinstance(focus, int) and focus.id != self.root.id:
+                if focus.id in clients:
+                    return focus.id
+                focus = focus.query_tree().parent
+        except WINDOW_GONE:
+            pass
+        return None
+
+    def ask_window_manager(self, window, message, *data):
+        """Sends the window manager a request about the window, as a task
+        bar or the program itself sends it: to the root window."""
+        request = xevent.ClientMessage(window=window.id, client_type=self.atom(message),
+                                       data=(32, (list(data) + [0] * 5)[:5]))
+        self.root.send_event(request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.x.sync()
+
+    def move_pointer(self, x, y):
+        """The pointer to x, y on the screen."""
+        xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)
+        self.x.sync()
+
+    def click(self, window, x, y):
+        """A left click at x, y inside the window, through XTest."""
+        place = self.root.translate_coords(window.id, x, y)
+        xtest.fake_input(self.x, X.MotionNotify, x=place.x, y=place.y)
+        xtest.fake_input(self.x, X.ButtonPress, 1)
+        xtest.fake_input(self.x, X.ButtonRelease, 1, time=HOLD_MS)
+        self.x.sync()
+
+    def key(self, *keys):
+        """Keys pressed on whatever has the keyboard focus, each a key's name
+        (Return, space, F4) after any modifiers that it is pressed with
+        (alt+F4)."""
+        for combination in keys:
+            names = combination.split("+")
+            codes = [self.x.keysym_to_keycode(XK.string_to_keysym(self.MODIFIERS.get(name, name))) for name in names]
+            assert all(codes), f"no key on the keyboard for {combination}"
+            for code in codes:
+                xtest.fake_input(self.x, X.KeyPress, code)
+            for index, code in enumerate(reversed(codes)):
+                xtest.fake_input(self.x, X.KeyRelease, code, time=0 if index else HOLD_MS)
+        self.x.sync()
+
+    def screenshot(self, path, rectangle=None):
+        """The screen, or the part of it in rectangle (x, y, width, height)."""
+        crop = ["-crop", "{2}x{3}+{0}+{1}".format(*rectangle), "+repage"] if rectangle else []
+        # Without the time stamps, the same screen gives the same file.
+        self.run("import", "-window", "root", *crop, "-define", "png:exclude-chunks=date,time", path)
+
+
+
+class Desktop(Screen):
+    """An X server with a window manager; a context manager that starts it
+    and stops it again."""
 
     def __init__(self, processes, scratch, screen="1024x768x24", window_manager=DEFAULT_WINDOW_MANAGER, bare=False):
         """bare: no session bus at all, as on an X display over ssh or in a
@@ -355,7 +566,7 @@ class Desktop:
         without = ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER")
         if bare:
             without += ("DBUS_SESSION_BUS_ADDRESS",)
-        self.env = session_environment(scratch, without)
+        super().__init__(session_environment(scratch, without))
         # Some window managers keep their settings under the home folder
         # (fluxbox, icewm); theirs is the desktop's own.
         self.wm_env = dict(self.env, HOME=os.path.join(scratch, "home"))
@@ -367,23 +578,24 @@ class Desktop:
                 settings.write(text)
         self._server = None
         self._window_manager = None
+        self._server_files = {}
 
     # The logs in scratch that tell what went wrong with the desktop itself.
     LOGS = ("xvfb.log", "wm.log")
 
-    def start(self, attempts=3):
-        # On a machine shared with other tests, a new X server can lose its
-        # display before the window manager reaches it; a fresh one is
-        # tried then.
-        for attempt in range(1, attempts + 1):
-            if self._try_start():
-                return
-            self.stop()
-            print(f"the desktop did not come up (attempt {attempt} of {attempts})", file=sys.stderr)
-        raise RuntimeError("no desktop could be started (see xvfb.log and wm.log)")
+    def __enter__(self):
+        try:
+            return self.start()
+        except BaseException:
+            self.stop()  # what did start
+            raise
 
-    def _try_start(self):
-        self._number = None
+    def __exit__(self, *exception):
+        self.stop()
+
+    def start(self):
+        """Starts the X server, connects to it and starts the window
+        manager; returns once the window manager has started."""
         read_end, write_end = os.pipe()
         with open(os.path.join(self.scratch, "xvfb.log"), "a") as log:
             self._server = self.processes.start(
@@ -393,33 +605,35 @@ class Desktop:
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()  # written once the server takes connections
         if not number.isdigit():
-            return False
+            raise RuntimeError("the X server did not start (see xvfb.log)")
         self._number = number
+        # The server's own lock and socket, by their inodes: once it is
+        # gone, another server may take the same number and make its own.
+        for path in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock"):
+            if os.path.exists(path):
+                self._server_files[path] = os.stat(path).st_ino
         self.env["DISPLAY"] = ":" + number
+        self.connect()
         share_with_bus_services(self.env, "DISPLAY")
         self.wm_env["DISPLAY"] = self.env["DISPLAY"]
         started = os.path.join(self.scratch, "wm-started")
-        if os.path.exists(started):
-            os.remove(started)
         command = WINDOW_MANAGERS[self.window_manager]
         announces = "{ready}" in command
         command = [part.replace("{ready}", "touch " + shlex.quote(started)) for part in command]
         with open(os.path.join(self.scratch, "wm.log"), "a") as log:
-            self._window_manager = self.processes.start(command, env=self.wm_env,
-                                                        stdout=log, stderr=log)
+            self._window_manager = self.processes.start(command, env=self.wm_env, stdout=log, stderr=log)
 
         def ready():
             if self._window_manager.poll() is not None or self._server.poll() is not None:
-                return "gone"
+                raise RuntimeError("the window manager or the X server ended as the desktop started "
+                                   "(see wm.log and xvfb.log)")
             if not all(self.has_service(name) for name in self._awaited_services()):
                 return False
             if announces:
                 return os.path.exists(started)
-            return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
-        try:
-            return wait_for("the window manager", ready, STARTUP_TIMEOUT) is True
-        except TimeoutError:
-            return False
+            return self.root.get_full_property(self.atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW) is not None
+        wait_for("the window manager", ready, STARTUP_TIMEOUT)
+        return self
 
     def _awaited_services(self):
         if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
@@ -434,15 +648,12 @@ class Desktop:
         return "boolean true" in reply
 
     def describe(self):
-        """Every window on the display, with its place and state and the
-        properties of the top-level ones that the window manager acts on."""
+        """Every window on the display, with its place, and the properties
+        that the window manager acts on of those that it manages."""
         lines = ["windows:", self.run("xwininfo", "-root", "-tree", check=False)]
-        for line in lines[1].splitlines():
-            if '"MainForm"' in line or '"WaitForm"' in line:
-                window = line.split()[0]
-                lines.append(f"{line.strip()}:")
-                lines.append(self.run("xwininfo", "-id", window, "-stats", check=False))
-                lines.append(self.run("xprop", "-id", window, check=False))
+        for wid in self.client_windows():
+            lines.append(f"client window {wid}:")
+            lines.append(self.run("xprop", "-id", str(wid), check=False))
         return "\n".join(lines)
 
     def window_manager_pid(self):
@@ -452,51 +663,29 @@ class Desktop:
         return process.pid if process and process.poll() is None else None
 
     def stop(self):
+        self.disconnect()
         for process in (self._window_manager, self._server):
             if process:
                 self.processes.stop(process)
 
     def kill_server(self):
         """The X server goes away at once, as when it crashes. What it leaves
-        behind would keep the next server off its display number."""
+        behind would keep the next server off its display number; what a
+        server started since then has made in the same place is its own."""
+        self.disconnect()
         self._server.kill()
         self._server.wait()
-        for path in (f"/tmp/.X11-unix/X{self._number}", f"/tmp/.X{self._number}-lock"):
+        for path, inode in self._server_files.items():
             try:
-                os.remove(path)
+                if os.stat(path).st_ino == inode:
+                    os.remove(path)
             except FileNotFoundError:
                 pass
 
-    def run(self, *args, check=True):
-        return run_command(self.env, *args, check=check)
-
-    def windows(self, title):
-        """The ids of the mapped windows with this title."""
-        return windows_titled(self.env, title)
-
-    def window(self, title, timeout=PROMPT_TIMEOUT, alive=lambda: True):
-        """Waits for a mapped window with this title while alive holds."""
-        def found():
-            assert alive(), f"the program ended while waiting for a window '{title}'"
-            return self.windows(title)
-        return Window(self, wait_for(f"a window '{title}' on screen", found, timeout)[0])
-
-    def focused_window(self):
-        return self.run("xdotool", "getwindowfocus", check=False).strip()
-
-    def key(self, *keys):
-        """Keys pressed on whatever has the keyboard focus."""
-        self.run("xdotool", "key", "--clearmodifiers", *keys)
-
-    def screenshot(self, path, rectangle=None):
-        """The screen, or the part of it in rectangle (x, y, width, height)."""
-        crop = ["-crop", "{2}x{3}+{0}+{1}".format(*rectangle), "+repage"] if rectangle else []
-        # Without the time stamps, the same screen gives the same file.
-        self.run("import", "-window", "root", *crop, "-define", "png:exclude-chunks=date,time", path)
-
 
 class Program:
-    """The installed program, started on a desktop."""
+    """The installed program, started on a desktop; a context manager that
+    starts it and stops it again."""
 
     def __init__(self, processes, desktop, path, log_path, env=None, arguments=(), wrapper=()):
         """wrapper: a command that the program is started under (as
@@ -520,6 +709,12 @@ class Program:
             self._process = self.processes.start(self.command, env=env, stdout=log, stderr=log,
                                                  stdin=subprocess.DEVNULL)
         return self
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exception):
+        self.stop()
 
     def running(self):
         return self._process.poll() is None
@@ -550,22 +745,50 @@ class Session:
     """The program's windows and controls on a desktop, as a user finds and
     clicks them."""
 
-    def __init__(self, desktop, program, forms, scale=1):
+    def __init__(self, desktop, program, forms, scale=1, titles=("MainForm", "WaitForm")):
         """scale: the density the program runs at, which its controls'
-        places in the form resources are multiplied by."""
+        places in the form resources are multiplied by; titles: the main
+        window's and the dialog's, as the program's language words them."""
         self.desktop = desktop
         self.program = program
         self.forms = forms
         self.scale = scale
+        self.main_title, self.dialog_title = titles
 
     def main_window(self):
-        return self.desktop.window("MainForm", STARTUP_TIMEOUT, self.program.running)
+        return self.desktop.window(self.main_title, STARTUP_TIMEOUT, self.program.running)
+
+    def main_window_in_place(self):
+        """The main window, once it is framed where its layout puts it, at
+        the density the program runs at (within a pixel, or at a higher
+        density what the window manager's frame, which is not scaled, rounds
+        to), and has stayed there for a moment. Where the window manager
+        announces the frame only as it frames the window (kwin), the program
+        fits the window to it just after the map, and kwin shows a window
+        for a moment in the corner of the screen before it moves it: a user
+        does not click a window that is still moving, and a click then would
+        miss what it aims at."""
+        main = self.main_window()
+        designed = tuple(self.scale * n for n in self.forms["TMAINFORM"].bounds("MainForm"))
+        since = []  # when the window was first seen in place, since it last was not
+
+        def settled_in_place():
+            if not all(abs(a - b) <= 2 * self.scale - 1 for a, b in zip(main.frame(), designed)):
+                since.clear()
+                return False
+            since[:] = since or [time.monotonic()]
+            return time.monotonic() - since[0] >= SETTLED_AFTER
+        try:
+            wait_for("the main window framed in place", settled_in_place, interval=0.02)
+        except TimeoutError:
+            raise AssertionError(f"the main window's outer rectangle is {main.frame()}, not {designed}") from None
+        return main
 
     def dialog(self, timeout=PROMPT_TIMEOUT):
-        return self.desktop.window("WaitForm", timeout, self.program.running)
+        return self.desktop.window(self.dialog_title, timeout, self.program.running)
 
     def dialog_shown(self):
-        return bool(self.desktop.windows("WaitForm"))
+        return bool(self.desktop.windows(self.dialog_title))
 
     def click_control(self, window, form, component):
         x, y = self.forms[form].centre(component)
@@ -586,7 +809,18 @@ class Session:
         """Ends as a user ends a session with the program: Cancel, then the
         main window's close box. Fails unless the program exits with 0."""
         self.cancel(dialog)
-        assert self.close_main_window(main, timeout) == 0, "the program did not exit with 0"
+        assert self.close_when_usable(main, timeout) == 0, "the program did not exit with 0"
+
+    def close_when_usable(self, main, timeout=PROMPT_TIMEOUT):
+        """Closes the main window from its frame until the program ends, and
+        returns the exit status: the main window refuses to close until the
+        cancelled run has finished, which may be just after the dialog has
+        gone."""
+        def closed():
+            main.close()
+            return true_within(lambda: not self.program.running())
+        wait_for("the program ending on the main window's close box", closed, timeout, interval=0)
+        return self.program.exit_status()
 
     def start_when_usable(self, main, timeout=60):
         """Clicks Start until the dialog opens: clicks on the main window do
@@ -676,21 +910,19 @@ def _desktop_command(args):
     logs in the artifacts folder; so does a process left behind on it."""
     processes = Processes()
     scratch = tempfile.mkdtemp(prefix=f"waitform-desktop-{args.name}-")
-    desktop = Desktop(processes, scratch, args.screen, args.window_manager, args.bare)
     status = 1
     try:
-        desktop.start()
-        status = _run(desktop, processes, args.command) if args.mode == "run" else _serve(desktop)
-        if status != 0:
-            os.makedirs(args.artifacts, exist_ok=True)
-            shot = os.path.join(args.artifacts, args.name + ".png")
-            try:
-                desktop.screenshot(shot)
-                print(f"screenshot: {shot}", file=sys.stderr)
-            except RuntimeError as error:
-                print(f"no screenshot: {error}", file=sys.stderr)
+        with Desktop(processes, scratch, args.screen, args.window_manager, args.bare) as desktop:
+            status = _run(desktop, processes, args.command) if args.mode == "run" else _serve(desktop)
+            if status != 0 and desktop.x:
+                os.makedirs(args.artifacts, exist_ok=True)
+                shot = os.path.join(args.artifacts, args.name + ".png")
+                try:
+                    desktop.screenshot(shot)
+                    print(f"screenshot: {shot}", file=sys.stderr)
+                except RuntimeError as error:
+                    print(f"no screenshot: {error}", file=sys.stderr)
     finally:
-        desktop.stop()
         left = processes.end_leftovers()
         if left:
             print(f"left behind, now ended: {left}", file=sys.stderr)
@@ -702,11 +934,15 @@ def _desktop_command(args):
 
 
 def _find(args):
+    desktop = Screen(dict(os.environ)).connect()
     try:
-        found = wait_for(f"a window '{args.title}'", lambda: windows_titled(os.environ, args.title), args.wait)
+        window = desktop.window(args.title, args.wait)
     except TimeoutError:
         return 1
-    print("\n".join(found))
+    if args.mode == "click":
+        forms = read_forms(args.form_reader, args.forms)
+        window.click(*forms[args.form].centre(args.control))
+    print(window.id)
     return 0
 
 
@@ -720,17 +956,21 @@ def main(arguments):
         sub.add_argument("--screen", default="1024x768x24", help="the screen's width, height and depth")
         sub.add_argument("--name", default="desktop", help="what a failure leaves is named after it")
         sub.add_argument("--artifacts", default=tempfile.gettempdir(), help="where a failure leaves the logs")
-    find = modes.add_parser("find")
-    find.add_argument("title")
-    find.add_argument("--wait", type=float, default=0, help="seconds to wait for one at most")
+    for mode in ("find", "click"):
+        sub = modes.add_parser(mode)
+        sub.add_argument("title")
+        if mode == "click":
+            sub.add_argument("form", choices=FORMS)
+            sub.add_argument("control")
+            sub.add_argument("--form-reader", required=True, help="the layer's reader of form resources")
+            sub.add_argument("--forms", required=True, help="the folder of the form resources")
+        sub.add_argument("--wait", type=float, default=0, help="seconds to wait for the window at most")
     modes.add_parser("window-managers")
-    # What follows "--" is run's command, options and all.
-    split = arguments.index("--") if "--" in arguments else len(arguments)
-    args = parser.parse_args(arguments[:split])
-    args.command = arguments[split + 1:]
+    args, command = parser.parse_args(arguments[:split_at_command(arguments)]), command_after(arguments)
+    args.command = command
     if (args.mode == "run") != bool(args.command):
         parser.error("run takes a command after --, the others none")
-    if args.mode == "find":
+    if args.mode in ("find", "click"):
         return _find(args)
     if args.mode == "window-managers":
         print("\n".join(WINDOW_MANAGERS))
@@ -739,6 +979,17 @@ def main(arguments):
     # goes, and what ran on it.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     return _desktop_command(args)
+
+
+def split_at_command(arguments):
+    """Where a command's own options and arguments start: after "--",
+    which stands before them."""
+    return arguments.index("--") if "--" in arguments else len(arguments)
+
+
+def command_after(arguments):
+    """The command and its arguments after "--", options and all."""
+    return arguments[split_at_command(arguments) + 1:]
 
 
 if __name__ == "__main__":

@@ -20,36 +20,20 @@ import time
 sys.dont_write_bytecode = True  # nothing left in the source tree
 
 import desktop  # noqa: E402
-from desktop import STARTUP_TIMEOUT, true_within, wait_for  # noqa: E402
+from desktop import RUN_AT_MOST, STARTUP_TIMEOUT, true_within, wait_for  # noqa: E402
 
 # A few of the run's twenty steps of half a second: the picture shows the
 # bar part-filled. Only a picture waits on it, nothing that follows.
 MID_RUN = 3
-RUN_AT_MOST = 120
-
-
-def session_bus(env):
-    """What the program needs to be on a session bus, where the desktop
-    would have given one: without it the program runs on, but no assistive
-    technology can reach it. The wrapper to start it under, and the
-    variables to give it."""
-    if env.get("DBUS_SESSION_BUS_ADDRESS"):
-        return [], {}
-    # The desktop has a runtime folder of its own; a bus in the caller's
-    # is reached by its address.
-    socket = os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/nonexistent"), "bus")
-    if os.path.exists(socket):
-        return [], {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + socket}
-    return ["dbus-run-session", "--"], {}
 
 
 def take_pictures(session, shots):
     """The main window, the dialog mid-run and the idle program; the names
     of those that the program did not get far enough for."""
-    main = session.main_window()
+    main = session.main_window_in_place()
     session.desktop.screenshot(os.path.join(shots, "main-window.png"), main.frame())
     session.click_start(main)
-    session.desktop.run("xdotool", "mousemove", "0", "0")  # no hover on the pictures
+    session.desktop.move_pointer(0, 0)  # no hover on the pictures
     session.dialog()
     time.sleep(MID_RUN)
     session.desktop.screenshot(os.path.join(shots, "dialog-mid-run.png"))
@@ -66,55 +50,60 @@ def main():
     parser.add_argument("--form-reader", required=True, help="the layer's reader of form resources (formlayout)")
     parser.add_argument("--screenshots-only", action="store_true", help="close the program after the pictures")
     arguments = sys.argv[1:]
-    split = arguments.index("--") if "--" in arguments else len(arguments)
-    args = parser.parse_args(arguments[:split])
-    program_arguments = arguments[split + 1:]
+    # Ended from outside (a time limit, a session's end), the desktop still
+    # goes, and the program on it.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
+    args = parser.parse_args(arguments[:desktop.split_at_command(arguments)])
 
     forms = desktop.read_forms(args.form_reader, args.forms)
     processes = desktop.Processes()
     scratch = tempfile.mkdtemp(prefix="waitform-display-")
     shots = tempfile.mkdtemp(prefix="waitform-screenshots-")
-    screen = desktop.Desktop(processes, scratch)
-    wrapper, bus = session_bus(screen.env)
-    program = desktop.Program(processes, screen, args.program, None, bus, program_arguments, wrapper)
-    status = 1
     try:
-        screen.start()
-        display = screen.env["DISPLAY"]
-        x, y = forms["TMAINFORM"].centre("Button1")
-        print(f"WaitForm runs on the virtual display {display}. From another shell:\n"
-              f"    DISPLAY={display} import -window root waitform.png   # a screenshot\n"
-              f"    DISPLAY={display} xdotool search --name '^MainForm$' mousemove --window %1 {x} {y} click 1"
-              f"   # Start\n"
-              f"    DISPLAY={display} wmctrl -c MainForm   # close the main window\n"
-              f"Ctrl+C here ends it too.", flush=True)
-        program.start()
-        session = desktop.Session(screen, program, forms)
-        try:
-            take_pictures(session, shots)
-        except (TimeoutError, AssertionError, RuntimeError) as error:
-            print(error, file=sys.stderr)
-        for picture in ("main-window.png", "dialog-mid-run.png", "idle.png"):
-            if not os.path.exists(os.path.join(shots, picture)):
-                print(f"No {picture}: the program did not get that far.", file=sys.stderr)
-        print(f"Screenshots in {shots}", flush=True)
-        if args.screenshots_only and program.running():
-            screen.run("wmctrl", "-c", "MainForm", check=False)
+        with desktop.Desktop(processes, scratch) as screen:
+            wrapper, bus = desktop.session_bus(screen.env)
+            display = screen.env["DISPLAY"]
+            x, y = forms["TMAINFORM"].centre("Button1")
+            print(f"WaitForm runs on the virtual display {display}. From another shell:\n"
+                  f"    DISPLAY={display} import -window root waitform.png   # a screenshot\n"
+                  f"    DISPLAY={display} xdotool search --name '^MainForm$' mousemove --window %1 {x} {y} click 1"
+                  f"   # Start\n"
+                  f"    DISPLAY={display} wmctrl -c MainForm   # close the main window\n"
+                  f"Ctrl+C here ends it too.", flush=True)
+            with desktop.Program(processes, screen, args.program, None, bus, desktop.command_after(arguments),
+                                 wrapper) as program:
+                return run_and_show(desktop.Session(screen, program, forms), shots, args.screenshots_only)
+    except KeyboardInterrupt:
+        return 130
+    finally:
+        processes.end_leftovers()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def run_and_show(session, shots, screenshots_only):
+    """Takes the pictures and waits for the program to end; with
+    screenshots_only, ends it once they are taken. Its exit status."""
+    program = session.program
+    try:
+        take_pictures(session, shots)
+    except (TimeoutError, AssertionError, RuntimeError) as error:
+        print(error, file=sys.stderr)
+    for picture in ("main-window.png", "dialog-mid-run.png", "idle.png"):
+        if not os.path.exists(os.path.join(shots, picture)):
+            print(f"No {picture}: the program did not get that far.", file=sys.stderr)
+    print(f"Screenshots in {shots}", flush=True)
+    try:
+        if screenshots_only and program.running():
+            for main in session.desktop.windows("MainForm"):
+                desktop.Window(session.desktop, main).close()
             if not true_within(lambda: not program.running(), STARTUP_TIMEOUT):
                 print("The program did not end when its main window was closed.", file=sys.stderr)
                 return 1
-        status = program.exit_status(None)
-    except KeyboardInterrupt:
-        status = 130
+        return program.exit_status(None)
     finally:
         if program.pid():
             # The program and the session bus it was started with.
             os.killpg(program.pid(), signal.SIGTERM)
-        program.stop()
-        screen.stop()
-        processes.end_leftovers()
-        shutil.rmtree(scratch, ignore_errors=True)
-    return status
 
 
 if __name__ == "__main__":

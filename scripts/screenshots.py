@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True  # nothing left in the source tree
 import desktop  # noqa: E402
 from accessible import find, the_application, window  # noqa: E402
 from catalogue import Catalogue  # noqa: E402
-from desktop import true_within, wait_for  # noqa: E402
+from desktop import RUN_AT_MOST, wait_for  # noqa: E402
 
 import pyatspi  # noqa: E402
 
@@ -34,50 +34,50 @@ def take(args, scale, pictures, language=None):
     named in pictures (main window, dialog; None for none)."""
     processes = desktop.Processes()
     scratch = tempfile.mkdtemp(prefix="waitform-screenshots-")
-    screen = desktop.Desktop(processes, scratch, f"{1024 * scale}x{768 * scale}x24")
     env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
     if scale != 1:
         env.update(QT_SCALE_FACTOR=str(scale), QT_ENABLE_HIGHDPI_SCALING="1")
-    main_title, dialog_title = "MainForm", "WaitForm"
+    titles = ("MainForm", "WaitForm")
     if language:
         env.update(LANG=f"{language}.UTF-8", LC_ALL="", LC_MESSAGES="", LANGUAGE="")
         text = Catalogue(language.split("_")[0]).text
-        main_title, dialog_title = text("TMainForm", "MainForm"), text("TWaitForm", "WaitForm")
-    program = desktop.Program(processes, screen, args.program, os.path.join(scratch, "program.log"), env)
+        titles = (text("TMainForm", "MainForm"), text("TWaitForm", "WaitForm"))
     forms = desktop.read_forms(args.form_reader, args.forms)
     main_picture, dialog_picture = pictures
     try:
-        screen.start()
-        program.start()
-        session = desktop.Session(screen, program, forms, scale)
-        main_window = screen.window(main_title, desktop.STARTUP_TIMEOUT, program.running)
-        os.makedirs(args.out, exist_ok=True)
-
-        if main_picture:
-            screen.screenshot(os.path.join(args.out, main_picture), main_window.frame())
-
-        session.click_start(main_window)
-        dialog = screen.window(dialog_title, alive=program.running)
-        screen.run("xdotool", "mousemove", "0", "0")  # no hover on the screen
-        application = the_application(pyatspi.Registry.getDesktop(0))
-        bar = wait_for("the progress bar", lambda: progress_bar(application, dialog_title))
-        wait_for(f"step {SHOWN_STEP} of the run", lambda: bar.queryValue().currentValue == SHOWN_STEP, 60,
-                 interval=0.02)
-        screen.screenshot(os.path.join(args.out, dialog_picture), main_window.frame())
-        if bar.queryValue().currentValue != SHOWN_STEP:
-            raise RuntimeError("the run moved on while the picture was taken")
-
-        # The main window can be closed once the cancelled run has finished.
-        session.click_cancel(dialog)
-        wait_for("the program ending", lambda: main_window.close() or true_within(lambda: not program.running()),
-                 60, interval=0)
-        status = program.exit_status()
-        if status != 0:
-            raise RuntimeError(f"the program exited with {status}")
+        with desktop.Desktop(processes, scratch, f"{1024 * scale}x{768 * scale}x24") as screen, \
+                desktop.Program(processes, screen, args.program, os.path.join(scratch, "program.log"), env) as program:
+            take_on(desktop.Session(screen, program, forms, scale, titles), args.out, main_picture, dialog_picture)
     finally:
-        program.stop()
-        screen.stop()
+        left = processes.end_leftovers()
         shutil.rmtree(scratch, ignore_errors=True)
+    if left:
+        raise RuntimeError(f"left behind, now ended: {left}")
+
+
+def take_on(session, out, main_picture, dialog_picture):
+    """The pictures of a session with the program, which ends it."""
+    screen = session.desktop
+    main_window = session.main_window_in_place()
+    os.makedirs(out, exist_ok=True)
+    if main_picture:
+        screen.screenshot(os.path.join(out, main_picture), main_window.frame())
+
+    session.click_start(main_window)
+    dialog = session.dialog()
+    screen.move_pointer(0, 0)  # no hover on the screen
+    application = the_application(pyatspi.Registry.getDesktop(0))
+    bar = wait_for("the progress bar", lambda: progress_bar(application, session.dialog_title))
+    wait_for(f"step {SHOWN_STEP} of the run", lambda: bar.queryValue().currentValue == SHOWN_STEP, 60,
+             interval=0.02)
+    screen.screenshot(os.path.join(out, dialog_picture), main_window.frame())
+    if bar.queryValue().currentValue != SHOWN_STEP:
+        raise RuntimeError("the run moved on while the picture was taken")
+
+    session.click_cancel(dialog)
+    status = session.close_when_usable(main_window, RUN_AT_MOST)
+    if status != 0:
+        raise RuntimeError(f"the program exited with {status}")
 
 
 def main():

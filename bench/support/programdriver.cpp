@@ -3,10 +3,11 @@
 #include "xinput.h"
 #include "xwindowwatcher.h"
 
+#include "programforms.h"
+
 #include "MainUnit.h"
 #include "WaitUnit.h"
 
-#include "formkit/application/application.h"
 #include "formkit/threads/thread.h"
 
 #include <QProgressBar>
@@ -35,8 +36,7 @@ ProgramDriver::ProgramDriver(XWindowWatcher &watcher, XInput &input) : m_watcher
     m_watcher.SetListener([] { GuiWait::Poke(); });
     m_watcher.WatchNewWindows();
 
-    Application->CreateForm(&MainForm);
-    Application->CreateForm(&WaitForm);
+    ProgramForms::Create();
     m_mainEnabled = std::make_unique<EnabledChangeLog>(MainForm->Widget());
     auto *bar = qobject_cast<QProgressBar *>(WaitForm->ProgressBar1->Widget());
     m_barMoved = QObject::connect(bar, &QProgressBar::valueChanged, bar, [this](int position) {
@@ -45,7 +45,7 @@ ProgramDriver::ProgramDriver(XWindowWatcher &watcher, XInput &input) : m_watcher
     });
 
     const BenchClock::time_point shownAfter = BenchClock::now();
-    MainForm->Show();
+    ProgramForms::ShowMainWindow();
     const bool shown = GuiWait::Until(
         [&] {
             return m_watcher.FirstChange(windowOf(MainForm->Widget()), XWindowWatcher::Seen::Shown, shownAfter)

@@ -127,17 +127,14 @@ def scale():
 
 @pytest.fixture
 def desktop(processes, scratch, screen, window_manager):
-    started = Desktop(processes, scratch, screen, window_manager)
-    started.start()
-    yield started
-    started.stop()
+    with Desktop(processes, scratch, screen, window_manager) as started:
+        yield started
 
 
 @pytest.fixture
 def program(processes, scratch, desktop, program_path, program_env):
-    started = Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), program_env).start()
-    yield started
-    started.stop()
+    with Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), program_env) as started:
+        yield started
 
 
 @pytest.fixture

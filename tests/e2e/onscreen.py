@@ -1,27 +1,19 @@
-"""What the program's windows show on an X display, read from pictures of
-them."""
-
-import re
+"""What the program's windows show on an X display, read from the pixels
+of them on the screen."""
 
 
-def row_of_pixels(session, window, y, path):
+def row_of_pixels(window, y):
     """The colours (r, g, b) of one row of a window's inside, as on screen."""
-    session.desktop.run("import", "-window", window.id, path)
-    text = session.desktop.run("convert", path, "-crop", f"{window.geometry()[2]}x1+0+{y}", "+repage",
-                               "-depth", "8", "txt:-")
-    pixels = {}
-    for x, r, g, b in re.findall(r"^(\d+),0: \((\d+),(\d+),(\d+)", text, re.M):
-        pixels[int(x)] = (int(r), int(g), int(b))
-    return [pixels[x] for x in sorted(pixels)]
+    return window.pixels(0, y, window.geometry()[2], 1)[0]
 
 
-def bar_steps_on_screen(session, dialog, path):
+def bar_steps_on_screen(session, dialog):
     """How many twentieths of the bar are filled with the highlight colour
-    in a picture of the dialog, read along a row through the bar's middle,
-    at the density the program runs at."""
+    on the screen, read along a row through the bar's middle, at the density
+    the program runs at."""
     left, top, width, height = (session.scale * n for n in session.forms["TWAITFORM"].bounds("ProgressBar1"))
-    row = row_of_pixels(session, dialog, top + height // 2, path)[left:left + width]
-    assert len(row) == width, f"the dialog's picture is too small for the bar: {len(row)} pixels"
+    row = row_of_pixels(dialog, top + height // 2)[left:left + width]
+    assert len(row) == width, f"the dialog is too small for the bar: {len(row)} pixels"
     # The highlight is a saturated blue; the groove and the frame are grey
     # or white.
     filled = sum(1 for r, g, b in row if b - r > 60)

@@ -10,8 +10,7 @@ import pyatspi
 import pytest
 
 from accessible import find, press, states, the_application, window
-from desktop import DEFAULT_WINDOW_MANAGER, wait_for
-from timing import RUN_AT_MOST
+from desktop import DEFAULT_WINDOW_MANAGER, RUN_AT_MOST, wait_for
 
 
 # Under one window manager: what the program tells assistive technologies

@@ -3,13 +3,11 @@ on a screen big enough for it: every window, font and control twice the
 size, in the design's proportions."""
 
 import os
-import re
 
 import pytest
 
-from desktop import DEFAULT_WINDOW_MANAGER, wait_for
+from desktop import DEFAULT_WINDOW_MANAGER, RUN_AT_MOST, wait_for
 from onscreen import bar_steps_on_screen, row_of_pixels
-from timing import RUN_AT_MOST
 
 SCALE = 2
 
@@ -36,30 +34,17 @@ def program_env():
     return {"QT_SCALE_FACTOR": str(SCALE), "QT_ENABLE_HIGHDPI_SCALING": "1"}
 
 
-def ink_rows(session, window, path, left, top, width, height):
+def ink_rows(window, left, top, width, height):
     """The rows of the rectangle of the window's inside that hold dark
-    pixels: where its text is drawn."""
-    session.desktop.run("import", "-window", window.id, path)
-    text = session.desktop.run("convert", path, "-crop", f"{width}x{height}+{left}+{top}", "+repage",
-                               "-depth", "8", "txt:-")
-    return sorted({int(y) for y, r, g, b in re.findall(r"^\d+,(\d+): \((\d+),(\d+),(\d+)", text, re.M)
-                   if int(r) + int(g) + int(b) < 200})
+    pixels: where its text is drawn, counted from the rectangle's top."""
+    rows = window.pixels(left, top, width, height)
+    return [y for y, row in enumerate(rows) if any(sum(colour) < 200 for colour in row)]
 
 
 def test_every_window_and_control_is_twice_the_size(session, pictures):
-    main_form, wait_form = session.forms["TMAINFORM"], session.forms["TWAITFORM"]
-    main = session.main_window()
-    # The design's outer rectangle, doubled; the window manager's frame is
-    # not scaled, so the outer size can miss by what the frame rounds to.
-    designed_outer = main_form.bounds("MainForm")
-
-    def outer_doubled():
-        return all(abs(a - SCALE * b) <= 3 for a, b in zip(main.frame(), designed_outer))
-    try:
-        wait_for("the main window twice its design size", outer_doubled)
-    except TimeoutError:
-        raise AssertionError(f"the main window's outer rectangle is {main.frame()}, not about twice "
-                             f"{designed_outer}") from None
+    wait_form = session.forms["TWAITFORM"]
+    # The design's outer rectangle, doubled.
+    main = session.main_window_in_place()
 
     # Start sits at twice its design place.
     session.click_start(main)
@@ -71,15 +56,14 @@ def test_every_window_and_control_is_twice_the_size(session, pictures):
         raise AssertionError(f"the dialog's inside is {dialog.geometry()[2:]}, not {doubled}") from None
 
     # The bar: twice as long, filled by twentieths of that length.
-    path = os.path.join(session.desktop.scratch, "dialog.png")
-    first = wait_for("the bar's fill on screen", lambda: bar_steps_on_screen(session, dialog, path), RUN_AT_MOST)
-    wait_for("the bar's fill growing on screen", lambda: bar_steps_on_screen(session, dialog, path) > first,
+    first = wait_for("the bar's fill on screen", lambda: bar_steps_on_screen(session, dialog), RUN_AT_MOST)
+    wait_for("the bar's fill growing on screen", lambda: bar_steps_on_screen(session, dialog) > first,
              RUN_AT_MOST)
 
     # The text: "Searching ..." is drawn in a font twice the design's
     # character height of 12 pixels, not in the design's font.
     left, top, width, height = wait_form.bounds("Label2")
-    rows = ink_rows(session, dialog, path, SCALE * left, SCALE * top - 8, SCALE * width, SCALE * height + 16)
+    rows = ink_rows(dialog, SCALE * left, SCALE * top - 8, SCALE * width, SCALE * height + 16)
     assert rows, "no text where the dialog says 'Searching ...'"
     ink = rows[-1] - rows[0] + 1
     assert SCALE * 12 * 0.7 <= ink <= SCALE * 12 * 1.2, \
@@ -87,7 +71,7 @@ def test_every_window_and_control_is_twice_the_size(session, pictures):
     # The bar begins at twice its design place: the dialog's background up
     # to there, the bar's frame and fill from there on.
     bar_left, bar_top, _, bar_height = wait_form.bounds("ProgressBar1")
-    row = row_of_pixels(session, dialog, SCALE * (bar_top + bar_height // 2), path)
+    row = row_of_pixels(dialog, SCALE * (bar_top + bar_height // 2))
     assert row[SCALE * bar_left - 1] != row[SCALE * bar_left + 2] and sum(row[SCALE * bar_left - 2]) > 600, \
         "the bar's left edge is not where twice its design place is"
 

@@ -3,13 +3,12 @@ designed place allows: on 640x480 the layout's 199,160 and 461 px of width
 would put the close box past the right edge."""
 
 import os
-import re
 import time
 
 import pytest
+from Xlib import Xatom
 
-from desktop import Program, wait_for
-from timing import RUN_AT_MOST
+from desktop import RUN_AT_MOST, Program, wait_for
 
 
 @pytest.fixture
@@ -20,9 +19,8 @@ def screen():
 def read_work_area(desktop):
     """The part of the screen that the window manager's panels leave free:
     x, y, width, height."""
-    text = desktop.run("xprop", "-root", "_NET_WORKAREA", check=False)
-    numbers = [int(n) for n in re.findall(r"-?\d+", text.split("=", 1)[-1])][:4]
-    return tuple(numbers) if len(numbers) == 4 else (0, 0, 640, 480)
+    value = desktop.root.get_full_property(desktop.atom("_NET_WORKAREA"), Xatom.CARDINAL)
+    return tuple(value.value[:4]) if value and len(value.value) >= 4 else (0, 0, 640, 480)
 
 
 def work_area(session):
@@ -43,9 +41,8 @@ def program(processes, scratch, desktop, program_path, program_env):
         now = read_work_area(desktop)
         if now != area:
             area, since = now, time.monotonic()
-    started = Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), program_env).start()
-    yield started
-    started.stop()
+    with Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), program_env) as started:
+        yield started
 
 
 def test_the_main_window_opens_inside_a_small_screen(session):

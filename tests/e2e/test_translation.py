@@ -16,8 +16,7 @@ import pytest
 
 from accessible import find, press, states, the_application, window
 from catalogue import Catalogue
-from desktop import DEFAULT_WINDOW_MANAGER, STARTUP_TIMEOUT, wait_for
-from timing import RUN_AT_MOST
+from desktop import DEFAULT_WINDOW_MANAGER, RUN_AT_MOST, STARTUP_TIMEOUT, wait_for
 
 @pytest.fixture(scope="module")
 def japanese():

@@ -25,8 +25,7 @@ import pytest
 
 import taskbar
 from accessible import find, press, states, the_application, window
-from desktop import STARTUP_TIMEOUT, Program, session_environment, share_with_bus_services, wait_for
-from timing import RUN_AT_MOST
+from desktop import RUN_AT_MOST, STARTUP_TIMEOUT, Program, session_environment, share_with_bus_services, wait_for
 
 SOCKET = "waitform-e2e"
 
@@ -139,9 +138,8 @@ def program(processes, scratch, compositor, monitor, program_path):
     # (see tests/sanitizers/lsan.supp).
     if "ASAN_OPTIONS" in os.environ:
         env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
-    started = Program(processes, compositor, program_path, os.path.join(scratch, "program.log"), env).start()
-    yield started
-    started.stop()
+    with Program(processes, compositor, program_path, os.path.join(scratch, "program.log"), env) as started:
+        yield started
 
 
 def test_the_program_runs_on_wayland_itself(compositor, program, monitor):

@@ -1,16 +1,14 @@
 """The installed program on an X11 desktop, driven with the mouse and the
-keyboard through xdotool and the window manager."""
+keyboard through the X server and the window manager."""
 
 import os
-import re
 import time
 
 import pytest
 
 import taskbar
-from desktop import holds_for, true_within, wait_for
+from desktop import RUN_AT_LEAST, RUN_AT_MOST, SETTLED_AFTER, Window, holds_for, true_within, wait_for
 from onscreen import bar_steps_on_screen
-from timing import RUN_AT_LEAST, RUN_AT_MOST
 
 
 def centre(rectangle):
@@ -18,37 +16,11 @@ def centre(rectangle):
     return (x + width / 2, y + height / 2)
 
 
-# How long a window's place must stay as it is to count as settled.
-SETTLED_AFTER = 0.5
-
-def designed_outer(session):
-    """The main window's outer rectangle, frame included, as its layout
-    gives it."""
-    return session.forms["TMAINFORM"].bounds("MainForm")
-
 
 def designed_inside(session):
     """The dialog's inside, width and height, as its layout gives it."""
     wait_form = session.forms["TWAITFORM"]
     return (wait_form.integer("WaitForm", "ClientWidth"), wait_form.integer("WaitForm", "ClientHeight"))
-
-
-def main_window_in_place(session):
-    """The main window, once it is framed where its layout puts it. Where
-    the window manager announces the frame only as it frames the window
-    (kwin), the program fits the window to it just after the map, and kwin
-    shows a window for a moment in the corner of the screen before it
-    moves it: a user does not click a window that is still moving."""
-    main = session.main_window()
-    designed = designed_outer(session)
-
-    def in_place():
-        return all(abs(a - b) <= 1 for a, b in zip(main.frame(), designed))
-    try:
-        wait_for("the main window framed in place", in_place)
-    except TimeoutError:
-        raise AssertionError(f"the main window's outer rectangle is {main.frame()}, not {designed}") from None
-    return main
 
 
 def wait_until_centred(dialog, main):
@@ -79,30 +51,28 @@ def wait_until_centred(dialog, main):
 
 
 def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     assert not session.dialog_shown(), "the dialog is on screen before Start"
-    assert re.search(r'"waitform"', main.property("WM_CLASS")), "the window's class is not waitform"
-    # xprop reads a property's first part only unless told more; the icons
-    # at all their sizes take about 90 kB.
-    icons = main.desktop.run("xprop", "-len", str(1 << 24), "-id", main.id, "_NET_WM_ICON")
+    assert main.window_class() == ("waitform", "waitform"), f"the window's class is {main.window_class()}"
     # The program's own 32 px icon, and the larger ones that the title bar
     # and a task bar of up to 64 px take at twice the density.
+    icons = main.icon_sizes()
     for size in (32, 48, 64, 128):
-        assert f"Icon ({size} x {size})" in icons, f"the main window has no {size}x{size} icon"
+        assert (size, size) in icons, f"the main window has no {size}x{size} icon, only {icons}"
     status = session.close_main_window(main)
     assert status == 0, f"exit status {status} after closing the main window"
 
 
 def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     dialog = session.dialog()
     shown = time.monotonic()
     wait_until_centred(dialog, main)
     placed = dialog.frame()
-    assert "_NET_WM_WINDOW_TYPE_DIALOG" in dialog.property("_NET_WM_WINDOW_TYPE"), "the dialog is not a dialog"
-    transient_for = re.findall(r"0x[0-9a-f]+", dialog.property("WM_TRANSIENT_FOR"))
-    assert [int(w, 16) for w in transient_for] == [int(main.id)], "the dialog does not belong to the main window"
+    types = dialog.atom_names("_NET_WM_WINDOW_TYPE") or []
+    assert types[:1] == ["_NET_WM_WINDOW_TYPE_DIALOG"], f"the dialog is not a dialog: its types are {types}"
+    assert dialog.transient_for() == main.id, "the dialog does not belong to the main window"
 
     wait_for("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
     lasted = time.monotonic() - shown
@@ -116,7 +86,7 @@ def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session):
 
 
 def test_cancel_hides_the_dialog_at_once_and_gives_the_main_window_back(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     session.cancel(session.dialog())
     session.cancel(session.start_when_usable(main))
@@ -124,7 +94,7 @@ def test_cancel_hides_the_dialog_at_once_and_gives_the_main_window_back(session)
 
 
 def test_the_dialogs_close_box_works_as_cancel(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     session.dialog().close()
     wait_for("the dialog hiding on its close box", lambda: not session.dialog_shown())
@@ -134,7 +104,7 @@ def test_the_dialogs_close_box_works_as_cancel(session):
 
 
 def test_the_main_window_cannot_be_closed_during_a_run(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     dialog = session.dialog()
     main.close()
@@ -147,7 +117,7 @@ def test_the_main_window_cannot_be_closed_during_a_run(session):
 
 
 def test_the_keyboard_alone_starts_cancels_and_quits(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     main.focus()
     session.desktop.key("Escape")  # a main window is not dismissed
     holds_for("the program ends or opens the dialog on Escape in the main window",
@@ -170,23 +140,14 @@ def test_the_keyboard_alone_starts_cancels_and_quits(session):
         session.desktop.key("Escape", "space")
         assert session.program.running(), "the program ended on Escape in the main window"
         return true_within(session.dialog_shown, 3)
-    main.wait_for_focus()
-    wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
-    session.dialog().wait_for_focus()
-    session.desktop.key("space")  # Space again, on Cancel
-    wait_for("the dialog hiding on Space", lambda: not session.dialog_shown())
-
-    main.wait_for_focus()
-    wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
-    session.dialog().wait_for_focus()
-    session.desktop.key("Escape")  # as Cancel
-    wait_for("the dialog hiding on Escape", lambda: not session.dialog_shown())
-
-    main.wait_for_focus()
-    wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
-    session.dialog().wait_for_focus()
-    session.desktop.key("alt+F4")  # the close box, from the keyboard
-    wait_for("the dialog hiding on Alt+F4", lambda: not session.dialog_shown())
+    # Space again, on Cancel; Escape, as Cancel; Alt+F4, the close box from
+    # the keyboard.
+    for key in ("space", "Escape", "alt+F4"):
+        main.wait_for_focus()
+        wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
+        session.dialog().wait_for_focus()
+        session.desktop.key(key)
+        wait_for(f"the dialog hiding on {key}", lambda: not session.dialog_shown())
 
     def closed():
         assert session.desktop.focused_window() == main.id, "the main window lost the keyboard focus"
@@ -197,17 +158,23 @@ def test_the_keyboard_alone_starts_cancels_and_quits(session):
     assert session.program.exit_status() == 0, "the program did not exit with 0"
 
 
+def the_programs_windows(session):
+    """The program's windows on screen, found by its process, not by their
+    titles."""
+    return [Window(session.desktop, wid) for wid in session.desktop.windows(pid=session.program.pid())]
+
+
 def test_the_windows_carry_their_titles_and_their_designed_sizes(session):
     # The main window's design gives its outer rectangle, the window
     # manager's frame included.
-    main = main_window_in_place(session)
-    assert session.desktop.run("xdotool", "getwindowname", main.id).strip() == "MainForm", \
-        "the main window's title is not MainForm"
+    main = session.main_window_in_place()
+    assert [window.title() for window in the_programs_windows(session)] == ["MainForm"], \
+        "the program's one window is not titled MainForm"
 
     session.click_start(main)
-    dialog = session.dialog()
-    assert session.desktop.run("xdotool", "getwindowname", dialog.id).strip() == "WaitForm", \
-        "the dialog's title is not WaitForm"
+    session.dialog()
+    dialog, = (window for window in the_programs_windows(session) if window.id != main.id)
+    assert dialog.title() == "WaitForm", f"the dialog's title is {dialog.title()!r}, not WaitForm"
     # The dialog's design gives its inside.
     designed = designed_inside(session)
     try:
@@ -219,22 +186,20 @@ def test_the_windows_carry_their_titles_and_their_designed_sizes(session):
 
 
 def test_the_bar_on_screen_fills_by_one_twentieth_per_step(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     # Timed from before the click: the click's tools may return well after
     # the program has taken it, and a clock started then would find the
     # bar ahead of its time.
     clicked = time.monotonic()
     session.click_start(main)
     dialog = session.dialog()
-    path = os.path.join(session.desktop.scratch, "dialog.png")
-
-    first = wait_for("the bar's fill on screen", lambda: bar_steps_on_screen(session, dialog, path), RUN_AT_MOST)
+    first = wait_for("the bar's fill on screen", lambda: bar_steps_on_screen(session, dialog), RUN_AT_MOST)
     taken = time.monotonic() - clicked
     # Step n comes no sooner than (n - 1) pauses of 500 ms after Start.
     assert first <= 1 + taken / 0.5, f"the bar shows {first} of 20 steps {taken:.1f} s after Start"
     assert first < 20 or taken >= 9.5, "the bar shows the whole run before its time"
     def grown():
-        steps = bar_steps_on_screen(session, dialog, path)
+        steps = bar_steps_on_screen(session, dialog)
         return steps if steps > first else None
     second = wait_for("the bar's fill growing on screen", grown, RUN_AT_MOST)
     assert second <= 20, f"the bar shows {second} of 20 steps"
@@ -242,7 +207,7 @@ def test_the_bar_on_screen_fills_by_one_twentieth_per_step(session):
 
 
 def test_the_dialog_reopens_where_the_user_moved_it(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     session.click_start(main)
     dialog = session.dialog()
     wait_until_centred(dialog, main)
@@ -251,7 +216,7 @@ def test_the_dialog_reopens_where_the_user_moved_it(session):
     # The window asks for static gravity, as Qt's windows do: some window
     # managers put its inside at the place asked for (kwin), others its
     # frame's corner (openbox).
-    session.desktop.run("xdotool", "windowmove", dialog.id, "40", "480")
+    dialog.move(40, 480)
     readings = []
 
     def settled():
@@ -276,7 +241,7 @@ def test_the_dialog_reopens_where_the_user_moved_it(session):
 
 
 def test_the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
-    main = main_window_in_place(session)
+    main = session.main_window_in_place()
     entry = taskbar.app_uri_of(session.program.path)
     with taskbar.Monitor(session.desktop.processes, session.desktop.env,
                          os.path.join(session.desktop.scratch, "dbus-monitor.log")) as monitor:
@@ -308,46 +273,48 @@ def test_the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
     session.cancel_and_close(again, main, RUN_AT_MOST)
 
 
-def window_state(window):
-    """What the window manager has made of the window: "Normal" on screen,
-    "Iconic" minimised, "Withdrawn" once the program has hidden it."""
-    state = re.search(r"window state:\s*(\w+)", window.desktop.run("xprop", "-id", window.id, "WM_STATE",
-                                                                  check=False))
-    return state.group(1) if state else "Withdrawn"
-
-
 def hidden_by_the_program(window):
     """The program has hidden the window and the window manager has let it
     go: no state for it, or (fluxbox, for a window hidden while minimised)
     the last one left behind on a window handed back to the root."""
-    if window_state(window) == "Withdrawn":
+    if window.state() == "Withdrawn":
         return True
-    tree = window.desktop.run("xwininfo", "-children", "-id", window.id)
-    handed_back = re.search(r"^\s*Parent window id: \S+ \(the root window\)", tree, re.M) is not None
-    return handed_back and not window.viewable()
+    return window.parent() == window.desktop.root.id and not window.viewable()
 
 
 def on_screen(window):
     """The window is there for the user to see: mapped, not minimised."""
-    return window.viewable() and window_state(window) == "Normal"
+    return window.viewable() and window.state() == "Normal"
 
 
 def minimise(window):
     """Minimises the window as its user would. Some window managers (mutter,
     icewm) refuse to minimise a dialog without a minimise box, and say so
     in the actions they list for it: there a user cannot get the case."""
-    window.desktop.run("xdotool", "windowminimize", window.id)
-    if true_within(lambda: window_state(window) == "Iconic", 5):
+    window.minimise()
+    if true_within(lambda: window.state() == "Iconic", 5):
         return
-    allowed = window.property("_NET_WM_ALLOWED_ACTIONS")
-    if "not found" not in allowed and "_NET_WM_ACTION_MINIMIZE" not in allowed:
-        pytest.skip(f"the window manager allows no minimising of window {window.id}: {allowed.strip()}")
-    wait_for(f"window {window.id} minimised", lambda: window_state(window) == "Iconic")
+    allowed = window.atom_names("_NET_WM_ALLOWED_ACTIONS")
+    if allowed is not None and "_NET_WM_ACTION_MINIMIZE" not in allowed:
+        pytest.skip(f"the window manager allows no minimising of window {window.id}: {allowed}")
+    wait_for(f"window {window.id} minimised", lambda: window.state() == "Iconic")
 
 
-def both_on_screen_after_the_run_and_the_next_start(session, main, dialog):
+# Some window managers minimise the main window along with the dialog that
+# belongs to it (openbox), others the dialog along with the main window
+# (icewm).
+@pytest.mark.parametrize("minimised", ["dialog", "main"])
+def test_a_window_minimised_mid_run_comes_back_by_the_next_start(session, minimised):
     """The run that a minimised window interrupted ends in Idle with the main
     window back on screen; the next Start opens its dialog on screen too."""
+    main = session.main_window_in_place()
+    session.click_start(main)
+    dialog = session.dialog()
+    # Minimised as a user does it, once the dialog is seen in its place: no
+    # user asks for it while the window manager is still placing it.
+    wait_until_centred(dialog, main)
+    minimise(dialog if minimised == "dialog" else main)
+
     wait_for("the end of the run, with the dialog hidden and the main window on screen",
              lambda: hidden_by_the_program(dialog) and on_screen(main), RUN_AT_MOST, interval=0.2)
     again = session.start_when_usable(main, RUN_AT_MOST)
@@ -355,23 +322,3 @@ def both_on_screen_after_the_run_and_the_next_start(session, main, dialog):
     wait_for("the next run's dialog on screen", lambda: on_screen(again))
     assert on_screen(main), "the main window went off screen with the next Start"
     session.cancel_and_close(again, main, RUN_AT_MOST)
-
-
-def test_a_dialog_minimised_mid_run_comes_back_with_the_next_start(session):
-    # Some window managers (openbox) minimise the main window along with
-    # the dialog that belongs to it.
-    main = main_window_in_place(session)
-    session.click_start(main)
-    dialog = session.dialog()
-    minimise(dialog)
-    both_on_screen_after_the_run_and_the_next_start(session, main, dialog)
-
-
-def test_a_main_window_minimised_mid_run_comes_back_at_the_runs_end(session):
-    # Some window managers (icewm) minimise the dialog along with the main
-    # window it belongs to.
-    main = main_window_in_place(session)
-    session.click_start(main)
-    dialog = session.dialog()
-    minimise(main)
-    both_on_screen_after_the_run_and_the_next_start(session, main, dialog)

@@ -124,16 +124,20 @@ QString findWindow(const QString &title, const Desktop &display)
 {
     return run(QStringLiteral(WAITFORM_E2E_PYTHON), {QStringLiteral(WAITFORM_DESKTOP), QStringLiteral("find"), title},
                display.Name())
-        .value_or(QString())
-        .section(u'\n', 0, 0);
+        .value_or(QString());
 }
 
-bool click(const QString &window, int x, int y, const Desktop &display)
+// Clicks a button of a form in its window of that title, once the window is
+// there: the desktop module finds the button where the form's resource
+// puts it, as the layer's reader reads it, as for every other test.
+bool clickButton(const QString &title, const QString &form, const Desktop &display)
 {
-    return run(QStringLiteral("xdotool"),
-               {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
-                QStringLiteral("click"), QStringLiteral("1")},
-               display.Name())
+    const QString waitSeconds = QString::number(StartUpTimeoutMs / 1000);
+    return run(QStringLiteral(WAITFORM_E2E_PYTHON),
+               {QStringLiteral(WAITFORM_DESKTOP), QStringLiteral("click"), title, form, QStringLiteral("Button1"),
+                QStringLiteral("--form-reader"), QStringLiteral(WAITFORM_FORM_READER), QStringLiteral("--forms"),
+                QStringLiteral(WAITFORM_FORMS), QStringLiteral("--wait"), waitSeconds},
+               display.Name(), 2 * StartUpTimeoutMs)
         .has_value();
 }
 
@@ -238,7 +242,7 @@ private slots:
     void aGuiThreadStuckOnTheAccessibilityBusStillEndsWithinASecond();
 
 private:
-    // Starts the program on a display of its own and presses Start.
+    // Starts the program on a display of its own and clicks Start.
     // "endsThroughExit": the run is to end by exit() from inside the loop.
     void StartARun(bool endsThroughExit = false);
     // Waits for the program to show the window; empty if it ends first.
@@ -246,13 +250,11 @@ private:
 
     std::unique_ptr<Desktop> m_display;
     std::unique_ptr<QProcess> m_program;
-    QString m_mainWindow;
-    QString m_dialog;
 };
 
 void tst_Shutdown::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "openbox", "xdotool", "dbus-send", "dbus-update-activation-environment"})
+    for (const char *tool : {"Xvfb", "openbox", "dbus-send", "dbus-update-activation-environment"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
 }
 
@@ -275,7 +277,6 @@ void tst_Shutdown::cleanup()
 
 void tst_Shutdown::StartARun(bool endsThroughExit)
 {
-    m_mainWindow.clear();
     m_program = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     m_display->AddTo(environment);
@@ -293,21 +294,12 @@ void tst_Shutdown::StartARun(bool endsThroughExit)
         environment.insert(QStringLiteral("ASAN_OPTIONS"), options);
     }
     m_program->setProcessEnvironment(environment);
-    // A fresh Xvfb sometimes turns its very first clients away; a program
-    // that could not connect is started again.
-    for (int attempt = 0; attempt < 3 && m_mainWindow.isEmpty(); ++attempt) {
-        m_program->start(QStringLiteral(WAITFORM_PROGRAM), {});
-        QVERIFY(m_program->waitForStarted());
-        m_mainWindow = WaitForWindow(QStringLiteral("MainForm"));
-        if (m_mainWindow.isEmpty() && m_program->state() == QProcess::NotRunning
-            && !m_program->readAllStandardError().contains("could not connect to display"))
-            break;
-    }
-    QVERIFY2(!m_mainWindow.isEmpty(), m_program->readAllStandardError().prepend("no main window: ").constData());
-    // Start sits at (8, 8), 75 by 25.
-    QVERIFY(click(m_mainWindow, 40, 20, *m_display));
-    m_dialog = WaitForWindow(QStringLiteral("WaitForm"));
-    QVERIFY2(!m_dialog.isEmpty(), m_program->readAllStandardError().prepend("Start opened no dialog: ").constData());
+    m_program->start(QStringLiteral(WAITFORM_PROGRAM), {});
+    QVERIFY(m_program->waitForStarted());
+    QVERIFY2(clickButton(QStringLiteral("MainForm"), QStringLiteral("TMAINFORM"), *m_display),
+             m_program->readAllStandardError().prepend("no main window to click Start in: ").constData());
+    QVERIFY2(!WaitForWindow(QStringLiteral("WaitForm")).isEmpty(),
+             m_program->readAllStandardError().prepend("Start opened no dialog: ").constData());
 }
 
 QString tst_Shutdown::WaitForWindow(const QString &title)
@@ -349,8 +341,7 @@ void tst_Shutdown::theProgramEndsWithinASecondMidRun()
     if (QTest::currentTestFailed())
         return;
     if (cancelFirst) {
-        // Cancel sits at (136, 80), 75 by 25.
-        QVERIFY(click(m_dialog, 170, 92, *m_display));
+        QVERIFY(clickButton(QStringLiteral("WaitForm"), QStringLiteral("TWAITFORM"), *m_display));
     } else {
         QTest::qWait(700); // into the second step's pause
     }

@@ -1,12 +1,10 @@
 #include "programfixture.h"
 
+#include "programforms.h"
 #include "progressrecorder.h"
 
 #include "MainUnit.h"
 #include "WaitUnit.h"
-
-#include "formkit/application/application.h"
-#include "formkit/threads/thread.h"
 
 #include <QCloseEvent>
 #include <QTest>
@@ -14,19 +12,15 @@
 
 void ProgramFixture::CreateForms()
 {
-    Application->CreateForm(&MainForm);
-    Application->CreateForm(&WaitForm);
-    MainForm->Show();
+    ProgramForms::Create();
+    ProgramForms::ShowMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(MainForm->Widget()));
 }
 
 void ProgramFixture::DestroyForms()
 {
     QVERIFY(WaitForIdle());
-    delete WaitForm;
-    WaitForm = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
+    ProgramForms::Destroy();
 }
 
 void ProgramFixture::ClickStart()
@@ -53,7 +47,7 @@ std::unique_ptr<ProgressRecorder> ProgramFixture::RecordProgress()
 
 bool ProgramFixture::IsIdle()
 {
-    return TThread::ActiveCount() == 0 && !WaitForm->Visible && MainForm->Enabled;
+    return ProgramForms::IsIdle();
 }
 
 bool ProgramFixture::WaitForIdle(std::chrono::milliseconds timeout)
