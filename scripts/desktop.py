@@ -745,16 +745,18 @@ class Session:
     """The program's windows and controls on a desktop, as a user finds and
     clicks them."""
 
-    def __init__(self, desktop, program, forms, scale=1):
+    def __init__(self, desktop, program, forms, scale=1, titles=("MainForm", "WaitForm")):
         """scale: the density the program runs at, which its controls'
-        places in the form resources are multiplied by."""
+        places in the form resources are multiplied by; titles: the main
+        window's and the dialog's, as the program's language words them."""
         self.desktop = desktop
         self.program = program
         self.forms = forms
         self.scale = scale
+        self.main_title, self.dialog_title = titles
 
     def main_window(self):
-        return self.desktop.window("MainForm", STARTUP_TIMEOUT, self.program.running)
+        return self.desktop.window(self.main_title, STARTUP_TIMEOUT, self.program.running)
 
     def main_window_in_place(self):
         """The main window, once it is framed where its layout puts it, at
@@ -783,10 +785,10 @@ class Session:
         return main
 
     def dialog(self, timeout=PROMPT_TIMEOUT):
-        return self.desktop.window("WaitForm", timeout, self.program.running)
+        return self.desktop.window(self.dialog_title, timeout, self.program.running)
 
     def dialog_shown(self):
-        return bool(self.desktop.windows("WaitForm"))
+        return bool(self.desktop.windows(self.dialog_title))
 
     def click_control(self, window, form, component):
         x, y = self.forms[form].centre(component)

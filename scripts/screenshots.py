@@ -1,6 +1,6 @@
 """Takes the pictures of docs/images/ from the installed program on a
 virtual desktop: the main window alone, and the dialog over it at 45%, at the
-design density and at twice it.
+design density and at twice it, and in a Japanese session.
 
 Run by scripts/screenshots, on a session bus of its own."""
 
@@ -14,6 +14,7 @@ sys.dont_write_bytecode = True  # nothing left in the source tree
 
 import desktop  # noqa: E402
 from accessible import find, the_application, window  # noqa: E402
+from catalogue import Catalogue  # noqa: E402
 from desktop import RUN_AT_MOST, wait_for  # noqa: E402
 
 import pyatspi  # noqa: E402
@@ -21,26 +22,32 @@ import pyatspi  # noqa: E402
 SHOWN_STEP = 9  # of 20: the dialog reads (45%)
 
 
-def progress_bar(application):
+def progress_bar(application, title):
     """The dialog's bar, once the dialog is on screen."""
-    dialog = window(application, "dialog", "WaitForm")
+    dialog = window(application, "dialog", title)
     return find(dialog, "progress bar") if dialog else None
 
 
-def take(args, scale, pictures):
-    """Runs the program at scale times the design density and takes the
-    pictures named in pictures (main window, dialog; None for none)."""
+def take(args, scale, pictures, language=None):
+    """Runs the program at scale times the design density, in a session of
+    the language given (LANG) or of the caller's, and takes the pictures
+    named in pictures (main window, dialog; None for none)."""
     processes = desktop.Processes()
     scratch = tempfile.mkdtemp(prefix="waitform-screenshots-")
     env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
     if scale != 1:
         env.update(QT_SCALE_FACTOR=str(scale), QT_ENABLE_HIGHDPI_SCALING="1")
+    titles = ("MainForm", "WaitForm")
+    if language:
+        env.update(LANG=f"{language}.UTF-8", LC_ALL="", LC_MESSAGES="", LANGUAGE="")
+        text = Catalogue(language.split("_")[0]).text
+        titles = (text("TMainForm", "MainForm"), text("TWaitForm", "WaitForm"))
     forms = desktop.read_forms(args.form_reader, args.forms)
     main_picture, dialog_picture = pictures
     try:
         with desktop.Desktop(processes, scratch, f"{1024 * scale}x{768 * scale}x24") as screen, \
                 desktop.Program(processes, screen, args.program, os.path.join(scratch, "program.log"), env) as program:
-            take_on(desktop.Session(screen, program, forms, scale), args.out, main_picture, dialog_picture)
+            take_on(desktop.Session(screen, program, forms, scale, titles), args.out, main_picture, dialog_picture)
     finally:
         left = processes.end_leftovers()
         shutil.rmtree(scratch, ignore_errors=True)
@@ -60,7 +67,7 @@ def take_on(session, out, main_picture, dialog_picture):
     dialog = session.dialog()
     screen.move_pointer(0, 0)  # no hover on the screen
     application = the_application(pyatspi.Registry.getDesktop(0))
-    bar = wait_for("the progress bar", lambda: progress_bar(application))
+    bar = wait_for("the progress bar", lambda: progress_bar(application, session.dialog_title))
     wait_for(f"step {SHOWN_STEP} of the run", lambda: bar.queryValue().currentValue == SHOWN_STEP, 60,
              interval=0.02)
     screen.screenshot(os.path.join(out, dialog_picture), main_window.frame())
@@ -82,6 +89,7 @@ def main():
     args = parser.parse_args()
     take(args, 1, ("main-window.png", "progress-dialog.png"))
     take(args, 2, (None, "dialog-2x.png"))
+    take(args, 1, (None, "progress-dialog-ja.png"), language="ja_JP")
     print(f"pictures in {args.out}")
 
 

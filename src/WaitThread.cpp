@@ -2,6 +2,7 @@
 #include "MainUnit.h"
 #include "WaitUnit.h"
 
+#include "formkit/core/translation.h"
 #include "formkit/threads/clock.h"
 
 #include <chrono>
@@ -46,7 +47,8 @@ void TWaitThread::UpdateProgress()
 {
     // Widened, so that a long range cannot overflow the product.
     const int percent = static_cast<int>((static_cast<std::int64_t>(Count) + 1) * 100 / WaitForm->ProgressBar1->Max);
-    WaitForm->Label1->Caption = QStringLiteral("(%1%)").arg(percent);
+    // "(45%)", unless the user's language words it otherwise.
+    WaitForm->Label1->Caption = TranslateText("TWaitThread", "(%1%)").arg(percent);
     WaitForm->ProgressBar1->StepIt();
     WaitForm->ProgressBar1->Update();
 }

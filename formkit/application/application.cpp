@@ -1,4 +1,5 @@
 #include "formkit/application/application.h"
+#include "formkit/application/catalogues.h"
 #include "formkit/application/commandline.h"
 #include "formkit/application/descriptors.h"
 #include "formkit/application/endingsignals.h"
@@ -156,6 +157,7 @@ TApplication::~TApplication()
     if (m_app)
         m_platform->Close();
     m_synchronizerTarget.reset();
+    m_catalogues.reset();
     m_app.reset();
     // Only now is the end that a signal asked for over.
     m_endingSignals.reset();
@@ -195,12 +197,14 @@ void TApplication::AbandonToRunningThreads()
     {
         std::vector<TComponent *> Forms;
         QApplication *App = nullptr;
+        TCatalogues *Catalogues = nullptr;
         QObject *SynchronizerTarget = nullptr;
         TPlatformIntegration *Platform = nullptr;
     };
     static Abandoned *const abandoned = new Abandoned;
     abandoned->Forms = ReleaseComponents();
     abandoned->App = m_app.release();
+    abandoned->Catalogues = m_catalogues.release();
     abandoned->SynchronizerTarget = m_synchronizerTarget.release();
     // Left open: the process's end closes it.
     abandoned->Platform = m_platform.release();
@@ -227,6 +231,11 @@ void TApplication::Initialize()
     // thread does that work as well here, and leaves the descriptors and the
     // address space to the rest of the program.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // Before the first form: the forms' texts are looked up as they load.
+    m_catalogues = std::make_unique<TCatalogues>(
+        QLocale::system(), QString::fromLatin1(ProjectInfo::CatalogueName),
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
+                        + QString::fromLatin1(ProjectInfo::CataloguesFromProgram)));
     // The main form's close ends the program, not the last window's.
     m_app->setQuitOnLastWindowClosed(false);
     m_title = QCoreApplication::applicationName();

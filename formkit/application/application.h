@@ -17,6 +17,7 @@
 class QApplication;
 class QObject;
 class QWidget;
+class TCatalogues;
 class TEndingSignals;
 class TExceptionSink;
 class TMemoryReserve;
@@ -84,6 +85,7 @@ private:
     int &m_argc;
     char **m_argv;
     std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<TCatalogues> m_catalogues;
     std::unique_ptr<QObject> m_synchronizerTarget;
     std::unique_ptr<TPlatformIntegration> m_platform;
     std::unique_ptr<TEndingSignals> m_endingSignals;

@@ -26,7 +26,7 @@ TButton::TButton(TComponent *AOwner)
 const TPropertyTable<TButton> &TButton::Properties()
 {
     static const auto table = TPropertyTable<TButton>(TWinControl::Properties())
-                                  .Add("Caption", &TButton::Caption)
+                                  .AddText("Caption", &TButton::Caption)
                                   .Add("OnClick", &TButton::OnClick);
     return table;
 }

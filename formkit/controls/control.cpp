@@ -51,9 +51,9 @@ const TPropertyTable<TControl> &TControl::Properties()
                                   .Add("Visible", &TControl::Visible)
                                   .Add("Enabled", &TControl::Enabled)
                                   // What a screen reader calls the control.
-                                  .Add("AccessibleName", [](TControl &control, const TFormProperty &property,
-                                                            const TPropertyReader &reader) {
-                                      control.m_widget->setAccessibleName(reader.String(property));
+                                  .AddText("AccessibleName", [](TControl &control, const TFormProperty &property,
+                                                                const TPropertyReader &reader) {
+                                      control.m_widget->setAccessibleName(reader.Text(property));
                                   });
     return table;
 }

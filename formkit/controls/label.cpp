@@ -26,7 +26,7 @@ TLabel::TLabel(TComponent *AOwner)
 const TPropertyTable<TLabel> &TLabel::Properties()
 {
     static const auto table = TPropertyTable<TLabel>(TControl::Properties())
-                                  .Add("Caption", &TLabel::Caption)
+                                  .AddText("Caption", &TLabel::Caption)
                                   .Add("Width",
                                        [](TLabel &label, const TFormProperty &property, const TPropertyReader &reader) {
                                            label.m_designWidth = reader.Integer(property);

@@ -1,3 +1,5 @@
 #include "formkit/core/logging.h"
 
-Q_LOGGING_CATEGORY(lcFormKit, "formkit")
+// Its debug messages (which catalogues were loaded) only when asked for:
+// QT_LOGGING_RULES="formkit.debug=true".
+Q_LOGGING_CATEGORY(lcFormKit, "formkit", QtInfoMsg)

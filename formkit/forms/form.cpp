@@ -102,7 +102,7 @@ const TPropertyTable<TForm> &TForm::Properties()
     using Reader = const TPropertyReader &;
     static const auto table =
         TPropertyTable<TForm>(TWinControl::Properties())
-            .Add("Caption", &TForm::Caption)
+            .AddText("Caption", &TForm::Caption)
             .Add("ClientWidth", &TForm::ClientWidth)
             .Add("ClientHeight", &TForm::ClientHeight)
             .Add("OnClose", &TForm::OnClose)

@@ -116,14 +116,50 @@ const TControlClass *TFormLoader::FindClass(const QString &className) const
 }
 
 template <typename TApply>
-void TFormLoader::ApplyProperties(const TFormObject &object, const TApply &apply) const
+void TFormLoader::ApplyProperties(const TFormObject &object, const TApply &apply)
+{
+    CheckUnique(object);
+    m_context = TFormText::ContextOf(m_resource.Root().ClassName,
+                                     &object == &m_resource.Root() ? QString() : object.Name);
+    for (const TFormProperty &property : object.Properties)
+        apply(property);
+}
+
+void TFormLoader::CheckUnique(const TFormObject &object) const
 {
     std::set<QString> seen;
     for (const TFormProperty &property : object.Properties) {
         if (!seen.insert(property.Name).second)
             Fail(property, QStringLiteral("'%1' is set twice").arg(property.Name));
-        apply(property);
     }
+}
+
+std::vector<TFormText> TFormLoader::Texts() const
+{
+    const TFormObject &root = m_resource.Root();
+    std::vector<TFormText> texts;
+    const auto add = [&](const TFormObject &object, const QString &component) {
+        CheckUnique(object);
+        for (const TFormProperty &property : object.Properties) {
+            if (IsText(object, property))
+                texts.push_back(
+                    {TFormText::ContextOf(root.ClassName, component), String(property), property.Name, property.Line});
+        }
+    };
+    add(root, {});
+    for (const TFormObject &child : root.Children)
+        add(child, child.Name);
+    return texts;
+}
+
+bool TFormLoader::IsText(const TFormObject &object, const TFormProperty &property) const
+{
+    if (&object == &m_resource.Root())
+        return TForm::Properties().IsText(property.Name);
+    const TControlClass *controlClass = FindClass(object.ClassName);
+    if (!controlClass)
+        m_resource.Fail(object.Line, QStringLiteral("there is no class '%1'").arg(object.ClassName));
+    return controlClass->IsText(property.Name);
 }
 
 int TFormLoader::Integer(const TFormProperty &property) const
@@ -138,6 +174,11 @@ QString TFormLoader::String(const TFormProperty &property) const
     if (property.Value.Type != TFormValue::Kind::String)
         Fail(property, QStringLiteral("%1 takes a string, not %2").arg(property.Name, kindOf(property.Value.Type)));
     return property.Value.Text;
+}
+
+QString TFormLoader::Text(const TFormProperty &property) const
+{
+    return TFormText{m_context, String(property), property.Name, property.Line}.Translated();
 }
 
 QString TFormLoader::Identifier(const TFormProperty &property) const

@@ -25,6 +25,9 @@ public:
 
     virtual int Integer(const TFormProperty &property) const = 0;
     virtual QString String(const TFormProperty &property) const = 0;
+    // A string that the control shows: in the user's language where a
+    // loaded catalogue has it (TFormText), as stored otherwise.
+    virtual QString Text(const TFormProperty &property) const = 0;
     virtual QString Identifier(const TFormProperty &property) const = 0;
     virtual QStringList Set(const TFormProperty &property, const QStringList &allowed) const = 0;
     [[noreturn]] void Fail(const TFormProperty &property, const QString &what) const

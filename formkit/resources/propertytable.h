@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 // The properties that one class takes from a form resource: each name with
@@ -18,6 +19,10 @@
 //     static const auto table = TPropertyTable<TButton>(TWinControl::Properties())
 //         .Add("Caption", &TButton::Caption)
 //         .Add("OnClick", &TButton::OnClick);
+//
+// A text that the control shows (a caption) is added with AddText: it is
+// read in the user's language, and the catalogues' extraction takes it from
+// the form resources.
 //
 // "Part" groups take the dotted properties of a member object, such as a
 // form's "Font.Height", through that object's own table.
@@ -37,6 +42,7 @@ public:
     {
         for (const auto &[name, apply] : base.Entries())
             m_entries.emplace(name, Widen(apply));
+        m_texts = base.Texts();
         for (const auto &[prefix, apply] : base.PartGroups())
             m_parts.push_back({prefix, Widen(apply)});
     }
@@ -57,6 +63,25 @@ public:
     {
         return Add(name, [member](TTarget &target, const TFormProperty &property, const TPropertyReader &reader) {
             target.*member = reader.template Read<typename TMember::ValueType>(property);
+        });
+    }
+
+    // A text that the control shows, applied by a function of its own,
+    // which reads it with the reader's Text.
+    TPropertyTable &AddText(QAnyStringView name, Applier apply)
+    {
+        m_texts.insert(name.toString());
+        return Add(name, std::move(apply));
+    }
+
+    // A text that the control shows, assigned to a member property of the
+    // same name in the user's language.
+    template <class TOwner>
+        requires std::is_base_of_v<TOwner, TTarget>
+    TPropertyTable &AddText(QAnyStringView name, TProperty<QString> TOwner::*member)
+    {
+        return AddText(name, [member](TTarget &target, const TFormProperty &property, const TPropertyReader &reader) {
+            target.*member = reader.Text(property);
         });
     }
 
@@ -109,6 +134,9 @@ public:
     };
 
     const std::map<QString, Applier> &Entries() const { return m_entries; }
+    // The names of the properties added as texts.
+    const std::set<QString> &Texts() const { return m_texts; }
+    bool IsText(const QString &name) const { return m_texts.count(name) != 0; }
     const std::vector<Parts> &PartGroups() const { return m_parts; }
 
 private:
@@ -132,6 +160,7 @@ private:
     QString m_noun;
     std::map<QString, Applier> m_entries;
     std::vector<Parts> m_parts;
+    std::set<QString> m_texts;
 };
 
 #endif

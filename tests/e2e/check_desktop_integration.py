@@ -3,11 +3,14 @@ puts them under PREFIX: the desktop entry starts the installed program and
 passes desktop-file-validate; the icon is in the hicolor theme at every size,
 each picture the size its folder says and not blank, and at 32 px the same
 picture as the program's own icon; the AppStream file passes
-appstreamcli validate and names the entry; the manual page reads without
-a warning from man."""
+appstreamcli validate and names the entry; the program's translation
+catalogues are in its data folder, and the entry and the AppStream file
+speak each of their languages; the manual page reads without a warning
+from man."""
 
 import argparse
 import configparser
+import glob
 import os
 import re
 import subprocess
@@ -15,6 +18,9 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+# What a desktop shows of the program in the user's language.
+TRANSLATED_ENTRY_KEYS = ("Name", "GenericName", "Comment", "Keywords")
+XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
 
 def quiet(command):
@@ -105,6 +111,38 @@ def check_metainfo(prefix, app_id, failures):
         failures.append(f"the AppStream file launches '{root.findtext('launchable')}', not {app_id}.desktop")
 
 
+def catalogue_languages(prefix, program, failures):
+    """The languages of the program's catalogues in its data folder."""
+    catalogues = glob.glob(os.path.join(prefix, "share", program, "translations", f"{program}_*.qm"))
+    if not catalogues:
+        failures.append(f"no translation catalogue in share/{program}/translations")
+    return sorted(os.path.basename(path)[len(program) + 1:-len(".qm")] for path in catalogues)
+
+
+def check_languages(prefix, app_id, languages, failures):
+    """Every language the program speaks, the desktop entry and the
+    AppStream page speak too."""
+    entry = os.path.join(prefix, "share", "applications", f"{app_id}.desktop")
+    fields = configparser.ConfigParser(interpolation=None)
+    fields.optionxform = str
+    fields.read(entry, encoding="utf-8")
+    section = fields["Desktop Entry"] if fields.has_section("Desktop Entry") else {}
+    metainfo = os.path.join(prefix, "share", "metainfo", f"{app_id}.metainfo.xml")
+    root = ElementTree.parse(metainfo).getroot() if os.path.isfile(metainfo) else ElementTree.Element("component")
+    paragraphs = root.findall("description/p")
+    english = [p for p in paragraphs if p.get(XML_LANG) is None]
+    for language in languages:
+        for key in TRANSLATED_ENTRY_KEYS:
+            if not section.get(f"{key}[{language}]", "").strip():
+                failures.append(f"the desktop entry has no {key}[{language}]")
+        if not any(summary.get(XML_LANG) == language for summary in root.findall("summary")):
+            failures.append(f"the AppStream file has no summary in {language}")
+        translated = [p for p in paragraphs if p.get(XML_LANG) == language]
+        if len(translated) != len(english):
+            failures.append(f"the AppStream description has {len(translated)} paragraphs in {language}, "
+                            f"{len(english)} in English")
+
+
 def check_manual(prefix, program, failures):
     pages = [os.path.join(prefix, "share", "man", "man1", f"{program}.1{ending}") for ending in ("", ".gz")]
     page = next((path for path in pages if os.path.isfile(path)), None)
@@ -130,6 +168,7 @@ def main():
     check_desktop_entry(args.prefix, args.app_id, failures)
     check_icons(args.prefix, args.app_id, args.program_icon, failures)
     check_metainfo(args.prefix, args.app_id, failures)
+    check_languages(args.prefix, args.app_id, catalogue_languages(args.prefix, "waitform", failures), failures)
     check_manual(args.prefix, "waitform", failures)
     for failure in failures:
         print(failure)

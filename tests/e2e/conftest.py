@@ -131,9 +131,16 @@ def desktop(processes, scratch, screen, window_manager):
         yield started
 
 
+# The scenarios read the program's own texts: whatever language the caller's
+# session speaks, the program speaks that of the form resources, unless a
+# scenario's program_env asks for another.
+UNTRANSLATED = {"LANG": "C.UTF-8", "LC_ALL": "", "LC_MESSAGES": "", "LANGUAGE": ""}
+
+
 @pytest.fixture
 def program(processes, scratch, desktop, program_path, program_env):
-    with Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), program_env) as started:
+    env = dict(UNTRANSLATED, **program_env)
+    with Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), env) as started:
         yield started
 
 

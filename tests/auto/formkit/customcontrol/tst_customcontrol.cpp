@@ -42,7 +42,7 @@ public:
     static const TPropertyTable<TCheckBox> &Properties()
     {
         static const auto table = TPropertyTable<TCheckBox>(TWinControl::Properties())
-                                      .Add("Caption", &TCheckBox::Caption)
+                                      .AddText("Caption", &TCheckBox::Caption)
                                       .Add("Checked", &TCheckBox::Checked)
                                       .Add("OnChange", &TCheckBox::OnChange);
         return table;

@@ -1,0 +1,275 @@
+// The forms' texts in the user's language: the dialog's form loaded under a
+// catalogue shows its translations where it has them and the stored texts
+// elsewhere, its layout unchanged; the catalogues are found for a locale;
+// and each shipped language fits the dialog's layout.
+
+#include "MainUnit.h"
+#include "WaitUnit.h"
+
+#include "programfixture.h"
+#include "progressrecorder.h"
+#include "testmain.h"
+
+#include "formkit/application/catalogues.h"
+#include "formkit/core/translation.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// The catalogue given, installed for as long as this lives; none for an
+// empty path.
+class InstalledCatalogue
+{
+public:
+    explicit InstalledCatalogue(const QString &path)
+    {
+        if (path.isEmpty())
+            return;
+        m_translator = std::make_unique<QTranslator>();
+        QVERIFY2(m_translator->load(path), qPrintable(path));
+        QVERIFY(QCoreApplication::installTranslator(m_translator.get()));
+    }
+
+private:
+    std::unique_ptr<QTranslator> m_translator;
+};
+
+QString testCatalogue()
+{
+    return QStringLiteral(TEST_CATALOGUE);
+}
+
+QString shippedCatalogue(const QString &language)
+{
+    return QStringLiteral(PROGRAM_CATALOGUES "/waitform_%1.qm").arg(language);
+}
+
+QRect boundsOf(const TControl *control)
+{
+    return control->Widget()->geometry();
+}
+
+// The width the text takes in the control's own font.
+int textWidth(const TControl *control, const QString &text)
+{
+    return QFontMetrics(control->Widget()->font()).horizontalAdvance(text);
+}
+
+} // namespace
+
+class TranslationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ProgramFixture::DestroyForms(); }
+
+    void texts_data();
+    void texts();
+    void layoutStaysStored();
+    void percentage_data();
+    void percentage();
+    void shippedLanguageFits_data();
+    void shippedLanguageFits();
+    void cataloguesOfLocale_data();
+    void cataloguesOfLocale();
+};
+
+void TranslationTest::texts_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("dialogCaption");
+    QTest::addColumn<QString>("searching");
+    QTest::addColumn<QString>("percentage");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("barName");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("mainCaption");
+
+    QTest::newRow("no catalogue: as stored") << QString() << "WaitForm"
+                                             << "Searching ..."
+                                             << "Label1"
+                                             << "Cancel"
+                                             << "Search progress"
+                                             << "Start"
+                                             << "MainForm";
+    // Label1's entry is unfinished and MainForm's caption has none: both
+    // stay as stored. Cancel's caption is found by its property, not by the
+    // other entry of its text.
+    QTest::newRow("test catalogue") << testCatalogue() << "Bitte warten (Test)"
+                                    << "Es wird lange gesucht ..."
+                                    << "Label1"
+                                    << "Abbruch"
+                                    << "Suchfortschritt (Test)"
+                                    << "Los"
+                                    << "MainForm";
+}
+
+void TranslationTest::texts()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QString, dialogCaption);
+    QFETCH(QString, searching);
+    QFETCH(QString, percentage);
+    QFETCH(QString, cancel);
+    QFETCH(QString, barName);
+    QFETCH(QString, start);
+    QFETCH(QString, mainCaption);
+    const InstalledCatalogue installed(catalogue);
+    ProgramFixture::CreateForms();
+
+    QCOMPARE(WaitForm->Caption.Value(), dialogCaption);
+    QCOMPARE(WaitForm->Label2->Caption.Value(), searching);
+    QCOMPARE(WaitForm->Label1->Caption.Value(), percentage);
+    QCOMPARE(WaitForm->Button1->Caption.Value(), cancel);
+    QCOMPARE(WaitForm->ProgressBar1->Widget()->accessibleName(), barName);
+    QCOMPARE(MainForm->Button1->Caption.Value(), start);
+    QCOMPARE(MainForm->Caption.Value(), mainCaption);
+}
+
+void TranslationTest::layoutStaysStored()
+{
+    const InstalledCatalogue installed(testCatalogue());
+    ProgramFixture::CreateForms();
+    // Its labels are sized by its first show at the latest.
+    WaitForm->Show();
+    const auto hide = qScopeGuard([] { WaitForm->Close(); });
+
+    QCOMPARE(WaitForm->ClientWidth.Value(), 357);
+    QCOMPARE(WaitForm->ClientHeight.Value(), 123);
+    QCOMPARE(boundsOf(WaitForm->Button1), QRect(136, 80, 75, 25));
+    QCOMPARE(boundsOf(WaitForm->ProgressBar1), QRect(16, 40, 324, 25));
+    QCOMPARE(boundsOf(WaitForm->Label1).topLeft(), QPoint(80, 16));
+    // The label sizes itself to the translated text, far wider than the
+    // stored width of the English one, from where the layout puts it.
+    const QRect label2 = boundsOf(WaitForm->Label2);
+    QCOMPARE(label2.topLeft(), QPoint(16, 16));
+    QCOMPARE(label2.size(), WaitForm->Label2->Widget()->sizeHint());
+    QVERIFY2(label2.width() >= textWidth(WaitForm->Label2, WaitForm->Label2->Caption),
+             qPrintable(QStringLiteral("%1 px for the text").arg(label2.width())));
+    QVERIFY(label2.width() > 60);
+}
+
+void TranslationTest::percentage_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("first");
+
+    QTest::newRow("no catalogue") << QString() << "(5%)";
+    QTest::newRow("test catalogue") << testCatalogue() << "[5 Prozent]";
+}
+
+void TranslationTest::percentage()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QString, first);
+    const InstalledCatalogue installed(catalogue);
+    ProgramFixture::CreateForms();
+    const auto recorder = ProgramFixture::RecordProgress();
+
+    ProgramFixture::ClickStart();
+    QTRY_VERIFY(!recorder->Steps().isEmpty());
+    ProgramFixture::ClickCancel();
+    QVERIFY(ProgramFixture::WaitForIdle());
+
+    QCOMPARE(recorder->Labels().constFirst(), first);
+    QCOMPARE(recorder->Labels().size(), 20);
+}
+
+void TranslationTest::shippedLanguageFits_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *language : {"ja", "de", "fr"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// The layout is the stored one in every language: each translation must fit
+// it in the forms' own font.
+void TranslationTest::shippedLanguageFits()
+{
+    QFETCH(QString, language);
+    const InstalledCatalogue installed(shippedCatalogue(language));
+    ProgramFixture::CreateForms();
+    WaitForm->Label1->Caption = TranslateText("TWaitThread", "(%1%)").arg(100);
+
+    QVERIFY2(WaitForm->Label2->Caption.Value() != u"Searching ...", "the catalogue was not applied");
+    const QRect client(QPoint(0, 0), QSize(WaitForm->ClientWidth, WaitForm->ClientHeight));
+    for (const TLabel *label : {WaitForm->Label1, WaitForm->Label2}) {
+        QVERIFY2(client.contains(boundsOf(label)),
+                 qPrintable(QStringLiteral("'%1' leaves the dialog").arg(label->Caption.Value())));
+    }
+    // "Searching ..." and the percentage share a line.
+    QVERIFY2(boundsOf(WaitForm->Label2).right() < boundsOf(WaitForm->Label1).left(),
+             qPrintable(QStringLiteral("'%1' runs into '%2'")
+                            .arg(WaitForm->Label2->Caption.Value(), WaitForm->Label1->Caption.Value())));
+    // A button's text with some room for its frame.
+    for (const TButton *button : {WaitForm->Button1, MainForm->Button1}) {
+        QVERIFY2(textWidth(button, button->Caption) + 8 <= boundsOf(button).width(),
+                 qPrintable(QStringLiteral("'%1' does not fit its button").arg(button->Caption.Value())));
+    }
+}
+
+void TranslationTest::cataloguesOfLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shipped"); // the catalogue in the folder, as what
+    QTest::addColumn<bool>("loaded");
+
+    QTest::newRow("Japanese, shipped") << "ja_JP"
+                                       << "waitform_ja.qm" << true;
+    QTest::newRow("the language alone") << "ja"
+                                        << "waitform_ja.qm" << true;
+    QTest::newRow("the C locale") << "C"
+                                  << "waitform_ja.qm" << false;
+    QTest::newRow("English, none shipped") << "en_US"
+                                           << "waitform_ja.qm" << false;
+    QTest::newRow("another language's only") << "de_DE"
+                                             << "waitform_ja.qm" << false;
+    QTest::newRow("unreadable") << "ja_JP"
+                                << "unreadable:waitform_ja.qm" << false;
+    QTest::newRow("no folder") << "ja_JP" << QString() << false;
+}
+
+void TranslationTest::cataloguesOfLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, shipped);
+    QFETCH(bool, loaded);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString path = folder.filePath(QStringLiteral("missing"));
+    if (!shipped.isEmpty()) {
+        path = folder.path();
+        const QString target = folder.filePath(shipped.section(u':', -1));
+        if (shipped.startsWith(u"unreadable:")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a catalogue");
+        } else {
+            QVERIFY(QFile::copy(testCatalogue(), target));
+        }
+    }
+    ProgramFixture::CreateForms();
+
+    {
+        const TCatalogues catalogues(QLocale(locale), QStringLiteral("waitform"), path);
+        const QStringList own = catalogues.Files().filter(path);
+        QCOMPARE(own.size(), loaded ? 1 : 0);
+        QCOMPARE(TranslateText("TWaitThread", "(%1%)"), loaded ? u"[%1 Prozent]" : u"(%1%)");
+    }
+    // Gone with the object that installed them.
+    QCOMPARE(TranslateText("TWaitThread", "(%1%)"), u"(%1%)");
+}
+
+WAITFORM_TEST_MAIN(TranslationTest)
+
+#include "tst_translation.moc"
