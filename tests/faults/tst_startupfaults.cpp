@@ -298,6 +298,11 @@ void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine_data()
 void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine()
 {
     QFETCH(int, free);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Seen: UndefinedBehaviorSanitizer reports a false type mismatch where it
+    // cannot open the process's memory map to check the object.
+    QSKIP("a sanitizer's runtime needs descriptors of its own to check the program");
+#endif
 
     QProcess process;
     process.setChildProcessModifier([free] {
