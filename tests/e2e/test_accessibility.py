@@ -150,5 +150,6 @@ def test_a_screen_reader_reads_the_dialogs_text_as_it_comes_up(session, processe
         reader.wait_to_say("the focused Cancel button", r"Cancel push button\.?", named + 1)
     finally:
         reader.stop()
-    session.cancel(session.dialog())
-    assert session.close_main_window(main_window) == 0, "the program did not exit with 0"
+    # The main window refuses its close box until the cancelled run's last
+    # steps are through, which may be just after the dialog has gone.
+    session.cancel_and_close(session.dialog(), main_window, RUN_AT_MOST)
