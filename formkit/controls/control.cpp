@@ -22,6 +22,12 @@ TControl::~TControl()
     delete m_widget.data();
 }
 
+void TControl::ReplaceWidget(QWidget *widget)
+{
+    delete m_widget.data();
+    m_widget = widget;
+}
+
 void TControl::WaitWhileVisible(std::chrono::milliseconds timeout, std::stop_token stop) const
 {
     std::unique_lock lock(m_visibleMutex);

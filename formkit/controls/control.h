@@ -66,6 +66,10 @@ protected:
     virtual void SetEnabled(bool enabled);
     virtual void SetVisible(bool visible);
 
+    // Gives the control another widget in place of the one it was made
+    // with, which goes; only before anything is placed in it or set on it.
+    void ReplaceWidget(QWidget *widget);
+
     // Records the widget's visibility for readers on other threads and wakes
     // those waiting on it.
     void StoreVisible(bool visible);

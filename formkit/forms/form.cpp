@@ -1,6 +1,8 @@
 #include "formkit/forms/form.h"
 #include "formkit/core/exceptionsink.h"
+#include "formkit/forms/dialogwindow.h"
 #include "formkit/forms/firstpaintwatcher.h"
+#include "formkit/forms/formaccessible.h"
 #include "formkit/forms/formwindow.h"
 #include "formkit/forms/framesource.h"
 #include "formkit/forms/windowplacement.h"
@@ -29,12 +31,15 @@ TForm::TForm(TComponent *AOwner)
                    }),
       m_frames(TFrameSource::Current())
 {
+    TFormAccessible::Install();
 }
 
 void TForm::AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate)
 {
     m_applicationMainForm = &mainForm;
     m_terminateApplication = std::move(terminate);
+    if (IsDialog())
+        ReplaceWidget(new TDialogWindow([this] { CloseRequested(); }));
 }
 
 TForm *TForm::MainFormOfApplication() const

@@ -55,8 +55,9 @@ public:
 
     // Called by the application that creates the form, before its resource
     // is read: where the form learns which form is the main one (dialogs
-    // stay above it and open over it), and what ends the program when the
-    // main form closes. A form that is not attached stands alone.
+    // stay above it and open over it, in a dialog window of their own), and
+    // what ends the program when the main form closes. A form that is not
+    // attached stands alone.
     void AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate);
 
 protected:

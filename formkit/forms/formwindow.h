@@ -5,8 +5,8 @@
 
 #include <functional>
 
-// The top-level Qt window behind a form. It hands the window manager's close
-// request to its form, and Escape in a dialog too, for the form to decide.
+// The top-level Qt window behind a form that is not a dialog. It hands the
+// window manager's close request to its form, for the form to decide.
 class TFormWindow : public QWidget
 {
     Q_OBJECT
@@ -16,7 +16,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::function<void()> m_closeRequested;

@@ -1,15 +1,18 @@
 // What a form does of its own beyond its layout: the colours it paints with
 // come from the palette's roles, Show puts a form in front of the user
-// whatever state the window manager left it in, a dialog tells assistive
-// technologies what its labels say, and a dialog read while the program
-// starts finishes its loading only once the main window has drawn.
+// whatever state the window manager left it in, a dialog is a dialog to
+// style sheets and opens where its form places it, a dialog tells
+// assistive technologies what its labels say, and a dialog read while the
+// program starts finishes its loading only once the main window has drawn.
 
 #include "loadedform.h"
 #include "testmain.h"
 
 #include "formkit/controls/button.h"
 #include "formkit/controls/label.h"
+#include "formkit/forms/dialogwindow.h"
 #include "formkit/forms/form.h"
+#include "formkit/forms/formaccessible.h"
 #include "formkit/forms/formwindow.h"
 #include "formkit/resources/published.h"
 
@@ -115,6 +118,33 @@ std::unique_ptr<TShownForm> loadForm()
                                                    "}\n"));
 }
 
+// A main form and a dialog of its application, as the application makes
+// them: the first form is the main one, the others its dialogs.
+struct MainAndDialog
+{
+    MainAndDialog() : MainForm([this] { return Main.get(); })
+    {
+        Main = std::make_unique<TShownForm>(nullptr);
+        Main->AttachToApplication(MainForm, [] {});
+        LoadFormText(*Main, QStringLiteral("TShownForm ShownForm {\n"
+                                           "    Left: 300 Top: 200 ClientWidth: 200 ClientHeight: 100\n"
+                                           "    TButton Button1 { Left: 100 Top: 50 Width: 75 Height: 25 }\n"
+                                           "}\n"));
+        Dialog = std::make_unique<TLaterForm>(nullptr);
+        Dialog->AttachToApplication(MainForm, [] {});
+        LoadFormText(
+            *Dialog,
+            QStringLiteral("TLaterForm LaterForm {\n"
+                           "    Left: 0 Top: 0 ClientWidth: 200 ClientHeight: 100\n"
+                           "    TLabel Label1 { Left: 8 Top: 8 Width: 1 Height: 12 Caption: \"Searching ...\" }\n"
+                           "}\n"));
+    }
+
+    const TReadProperty<TForm *> MainForm;
+    std::unique_ptr<TShownForm> Main;
+    std::unique_ptr<TLaterForm> Dialog;
+};
+
 int distance(const QColor &a, const QColor &b)
 {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
@@ -142,6 +172,9 @@ private slots:
     void showBringsBackAMinimisedForm();
     void labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet_data();
     void labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet();
+    void aStyleSheetsDialogRulesReachTheDialogAlone_data();
+    void aStyleSheetsDialogRulesReachTheDialogAlone();
+    void aDialogOpensWhereItsFormPlacesIt();
     void aDialogIsDescribedByItsLabelsInReadingOrder_data();
     void aDialogIsDescribedByItsLabelsInReadingOrder();
     void aDialogFinishesLoadingAfterTheMainWindowsFirstPaint_data();
@@ -288,6 +321,48 @@ void tst_Form::labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet()
     QVERIFY(form->Label2->Widget()->geometry().right() < form->Label1->Widget()->geometry().left());
 }
 
+void tst_Form::aStyleSheetsDialogRulesReachTheDialogAlone_data()
+{
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<bool>("mainColoured");
+
+    QTest::newRow("dialogs") << QStringLiteral("QDialog { background: rgb(20, 30, 140); }") << false;
+    QTest::newRow("every widget") << QStringLiteral("QWidget { background: rgb(20, 30, 140); }") << true;
+    QTest::newRow("dialogs, and light labels on them")
+        << QStringLiteral("QDialog { background: rgb(20, 30, 140); } QLabel { color: white; }") << false;
+}
+
+// A sheet for dark dialogs that also lightens their labels must not leave
+// light text on a light dialog.
+void tst_Form::aStyleSheetsDialogRulesReachTheDialogAlone()
+{
+    QFETCH(QString, styleSheet);
+    QFETCH(bool, mainColoured);
+    qApp->setStyleSheet(styleSheet);
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+
+    MainAndDialog forms;
+    forms.Dialog->Show();
+    const QColor sheets(20, 30, 140);
+    QCOMPARE(forms.Dialog->Widget()->grab().toImage().pixelColor(150, 80), sheets);
+    QCOMPARE(forms.Main->Widget()->grab().toImage().pixelColor(10, 10) == sheets, mainColoured);
+    forms.Dialog->Close();
+}
+
+// A dialog designed at the screen's corner, with no frame known yet, stays
+// there: Qt would centre a dialog that was never moved as it is shown.
+void tst_Form::aDialogOpensWhereItsFormPlacesIt()
+{
+    MainAndDialog forms;
+    forms.Dialog->Show();
+    // As it opens: a jump to the middle of the screen would be corrected
+    // only once the frame is known.
+    QCOMPARE(forms.Dialog->Widget()->frameGeometry().topLeft(), QPoint(0, 0));
+    QVERIFY(qobject_cast<QDialog *>(forms.Dialog->Widget()));
+    QVERIFY(!qobject_cast<QDialog *>(forms.Main->Widget()));
+    forms.Dialog->Close();
+}
+
 void tst_Form::aDialogIsDescribedByItsLabelsInReadingOrder_data()
 {
     QTest::addColumn<bool>("dialog");
@@ -318,23 +393,24 @@ void tst_Form::aDialogIsDescribedByItsLabelsInReadingOrder()
     QFETCH(QList<PlacedLabel>, labels);
     QFETCH(QString, description);
 
-    TFormWindow window([] {});
-    window.setWindowFlags(dialog ? Qt::Dialog : Qt::Window);
-    window.setAccessibleDescription(ownDescription);
-    window.resize(200, 100);
+    TFormAccessible::Install();
+    const std::unique_ptr<QWidget> window = dialog ? std::unique_ptr<QWidget>(new TDialogWindow([] {}))
+                                                   : std::unique_ptr<QWidget>(new TFormWindow([] {}));
+    window->setAccessibleDescription(ownDescription);
+    window->resize(200, 100);
     for (const PlacedLabel &placed : labels) {
-        auto *label = new QLabel(placed.Text, &window);
+        auto *label = new QLabel(placed.Text, window.get());
         label->move(placed.At);
         label->setVisible(placed.Visible);
     }
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&window);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window.get());
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), dialog ? QAccessible::Dialog : QAccessible::Window);
     QCOMPARE(accessible->text(QAccessible::Description), description);
 
     // The description follows what the labels say now.
     if (!labels.isEmpty() && ownDescription.isEmpty() && dialog) {
-        window.findChildren<QLabel *>().constFirst()->setText(QString());
+        window->findChildren<QLabel *>().constFirst()->setText(QString());
         QVERIFY(accessible->text(QAccessible::Description) != description);
     }
 }
