@@ -6,6 +6,7 @@
 #include "formkit/application/memoryreserve.h"
 #include "formkit/application/platformintegration.h"
 #include "formkit/application/qtapplication.h"
+#include "formkit/application/qtthreadpool.h"
 #include "formkit/core/exceptionsink.h"
 #include "formkit/core/logging.h"
 #include "formkit/threads/synchronizer.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +57,17 @@ void RequireDescriptors(const QString &programName)
     std::fprintf(stderr, "%s: too few file descriptors: %d can be opened, the program needs %d (see ulimit -n)\n",
                  programName.toLocal8Bit().constData(), free, Descriptors::Needed);
     std::exit(1); // NOLINT(concurrency-mt-unsafe): no other thread exists yet
+}
+
+// Ends the program with one line where Qt's painting would find no thread
+// to hand its work to, and would wait for one for ever.
+void RequireQtThreadPool(const QString &programName)
+{
+    if (QtThreadPool::Prepare())
+        return;
+    std::fprintf(stderr, "%s: no thread can be started for Qt's painting (see ulimit -v)\n",
+                 programName.toLocal8Bit().constData());
+    std::exit(1); // NOLINT(concurrency-mt-unsafe): the pool's thread, the only other, was never made
 }
 
 // Room for Qt to build and show the error box beyond what the program
@@ -216,7 +227,8 @@ void TApplication::Initialize()
     if (m_app)
         return;
     AnswerCommandLine(m_argc, m_argv);
-    RequireDescriptors(m_argc > 0 ? QFileInfo(QString::fromLocal8Bit(m_argv[0])).fileName() : QString());
+    const QString programName = m_argc > 0 ? QFileInfo(QString::fromLocal8Bit(m_argv[0])).fileName() : QString();
+    RequireDescriptors(programName);
     // Before Qt's first thread: the environment is changed here or not at all.
     m_platform->PrepareEnvironment();
     // Before Qt makes any window, so that each carries the name that matches
@@ -224,13 +236,8 @@ void TApplication::Initialize()
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ProjectInfo::ApplicationId));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProjectInfo::Version));
     m_errorBoxReserve = std::make_unique<TMemoryReserve>(ErrorBoxReserve);
+    RequireQtThreadPool(programName);
     m_app = MakeQApplication(m_argc, m_argv);
-    // Qt splits the work on larger images over its pool, which starts a
-    // thread for each processor, each with an event descriptor and a
-    // memory arena of its own, for a few images of a dialog's size: one
-    // thread does that work as well here, and leaves the descriptors and the
-    // address space to the rest of the program.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // Before the first form: the forms' texts are looked up as they load.
     m_catalogues = std::make_unique<TCatalogues>(
         QLocale::system(), QString::fromLatin1(ProjectInfo::CatalogueName),

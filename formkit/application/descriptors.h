@@ -6,12 +6,12 @@ namespace Descriptors {
 
 // What the program opens and keeps on X11: the connection to the X server,
 // an event descriptor for each of the threads with an event loop (the GUI
-// thread, Qt's X11 reader, its D-Bus thread, the pool's), and the one that
-// carries an ending signal into the loop. Fonts and plugins are read through
-// one more, opened and closed before the pool's thread starts. GLib ends the
+// thread, Qt's X11 reader, its D-Bus thread, the pool's, which is started
+// first), and the one that carries an ending signal into the loop; and one
+// more through which fonts and plugins are read as it starts. GLib ends the
 // process where a thread cannot have its descriptor, so below this the
 // program does not start at all.
-constexpr int Needed = 6;
+constexpr int Needed = 7;
 
 // Beside those, a session bus: the connection to it and the one to the
 // accessibility bus that Qt asks it for.

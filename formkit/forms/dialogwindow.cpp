@@ -30,6 +30,6 @@ void TDialogWindow::keyPressEvent(QKeyEvent *event)
 void TDialogWindow::showEvent(QShowEvent *event)
 {
     // QDialog centres a window that was never moved over its parent as it is
-    // shown; the form has placed it already.
-    QWidget::showEvent(event);
+    // shown; the form has placed it already. So QDialog's step is skipped.
+    QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
 }

@@ -22,6 +22,8 @@
 //   "address space" in Start, as it shows the dialog, which then finds no
 //                 room for its thread's stack, until the error box that says
 //                 so is on screen.
+// Or "painting thread": the threads of Qt's pool are refused from the start
+// (poolthreadrefusal.cpp).
 // Start is clicked as soon as the main window is shown.
 class AllocationFailure : public QObject
 {

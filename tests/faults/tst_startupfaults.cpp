@@ -6,6 +6,8 @@
 
 #include "nothreadsleft.h"
 
+#include "formkit/application/descriptors.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,6 +15,9 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <linux/close_range.h>
 
 #include <system_error>
 
@@ -29,6 +34,17 @@ QString unansweredDisplay()
             && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
             return QStringLiteral(":%1").arg(number);
     }
+}
+
+// Leaves the program exactly "free" descriptors beside standard input,
+// output and error: any others that the test inherited close as it starts.
+void leaveDescriptors(QProcess &process, int free)
+{
+    process.setChildProcessModifier([free] {
+        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        const rlimit limit = {static_cast<rlim_t>(3 + free), static_cast<rlim_t>(3 + free)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
 }
 
 QStringList linesOf(const QByteArray &output)
@@ -50,9 +66,11 @@ private slots:
     void withoutAPlatformTheProgramSaysWhatFailedAndEnds_data();
     void withoutAPlatformTheProgramSaysWhatFailedAndEnds();
     void theErrorBoxIsShownWhereTheAddressSpaceRanOut();
+    void noThreadForQtsPaintingEndsStartUpWithOneLine();
     void tooFewFileDescriptorsForTheSessionBusLeaveItOut();
     void tooFewFileDescriptorsEndStartUpWithOneLine_data();
     void tooFewFileDescriptorsEndStartUpWithOneLine();
+    void theDescriptorsItNeedsAreEnoughForARun();
 };
 
 void tst_StartupFaults::aBrokenFormResourceStopsStartUpInTheErrorBox_data()
@@ -246,6 +264,29 @@ void tst_StartupFaults::theErrorBoxIsShownWhereTheAddressSpaceRanOut()
     QCOMPARE(process.exitCode(), 0);
 }
 
+// Qt's painting hands larger fills to its pool and waits for them: without
+// a thread in the pool it would wait for ever, at the first such paint of
+// a run. The program asks for the thread as it starts, and ends there.
+void tst_StartupFaults::noThreadForQtsPaintingEndsStartUpWithOneLine()
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), QStringLiteral("painting thread"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the program went on without the thread");
+
+    const QString program = QFileInfo(QStringLiteral(FAILING_ALLOCATION)).fileName();
+    // Qt's own warning of the refused thread comes first.
+    const QStringList errors = linesOf(process.readAllStandardError());
+    QVERIFY(!errors.isEmpty());
+    QCOMPARE(errors.last(), program + QStringLiteral(": no thread can be started for Qt's painting (see ulimit -v)"));
+    QCOMPARE(errors.filter(program + u':').size(), 1);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+}
+
 // Enough for the program, not for its buses besides: it runs as where the
 // session has no bus, after one line that says why.
 void tst_StartupFaults::tooFewFileDescriptorsForTheSessionBusLeaveItOut()
@@ -257,12 +298,8 @@ void tst_StartupFaults::tooFewFileDescriptorsForTheSessionBusLeaveItOut()
     // A bus that the session names; the program must not reach for it.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=%1/bus").arg(runtime.path()));
-    process.setChildProcessModifier([] {
-        // Beside standard input, output and error, what the program needs
-        // with one to spare, one short of the buses' two.
-        const rlimit limit = {3 + 7, 3 + 7};
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    });
+    // What the program needs with one to spare, one short of the buses' two.
+    leaveDescriptors(process, Descriptors::Needed + 1);
     environment.remove(QStringLiteral("WAITFORM_FAILING_ALLOCATION"));
     process.setProcessEnvironment(environment);
     // The program as shipped, which says when its main window is shown; what
@@ -292,7 +329,7 @@ void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine_data()
     // with a trap at the first thread whose event loop finds none.
     QTest::newRow("two free") << 2;
     QTest::newRow("three free") << 3;
-    QTest::newRow("one fewer than needed") << 5;
+    QTest::newRow("one fewer than needed") << Descriptors::Needed - 1;
 }
 
 void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine()
@@ -305,10 +342,7 @@ void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine()
 #endif
 
     QProcess process;
-    process.setChildProcessModifier([free] {
-        const rlimit limit = {static_cast<rlim_t>(3 + free), static_cast<rlim_t>(3 + free)};
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    });
+    leaveDescriptors(process, free);
     process.start(QStringLiteral(WAITFORM_PROGRAM), {});
     QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the program went on");
 
@@ -318,5 +352,33 @@ void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine()
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith(u"waitform: too few file descriptors"), qPrintable(errors.first()));
 }
+// No more than it says: with just those, and no bus, it starts and runs.
+void tst_StartupFaults::theDescriptorsItNeedsAreEnoughForARun()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's runtime needs descriptors of its own to check the program");
+#endif
+    QProcess process;
+    leaveDescriptors(process, Descriptors::Needed);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // Nothing fails; the variant only presses Start once the main window is up.
+    environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), QStringLiteral("nothing"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    QVERIFY(process.waitForStarted());
+    QByteArray said;
+    while (!said.contains("shown: WaitForm") && process.waitForReadyRead(ProgramTimeoutMs))
+        said += process.readAll();
+    QVERIFY2(said.contains("shown: WaitForm"), said.constData());
+    // The dialog's first steps are drawn, a thread or two later.
+    QVERIFY2(!process.waitForFinished(1500), process.readAll().constData());
+    process.terminate();
+    QVERIFY(process.waitForFinished(ProgramTimeoutMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
 QTEST_GUILESS_MAIN(tst_StartupFaults)
 #include "tst_startupfaults.moc"
