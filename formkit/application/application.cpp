@@ -20,6 +20,8 @@
 #include <QIcon>
 #include <QMessageBox>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +59,17 @@ void RequireDescriptors(const QString &programName)
     std::fprintf(stderr, "%s: too few file descriptors: %d can be opened, the program needs %d (see ulimit -n)\n",
                  programName.toLocal8Bit().constData(), free, Descriptors::Needed);
     std::exit(1); // NOLINT(concurrency-mt-unsafe): no other thread exists yet
+}
+
+// Each thread that allocates would get a memory arena of its own from the C
+// library, which reserves 64 MB of address space or more. The program's
+// threads allocate little and seldom, so they share the main one: under a
+// limit on the address space (ulimit -v) the room goes to what the program
+// uses, and a run that crashed inside Qt, where arenas took what a thread's
+// stack or an image then found missing, completes.
+void ShareOneMallocArena()
+{
+    ::mallopt(M_ARENA_MAX, 1); // NOLINT(concurrency-mt-unsafe): before the first thread
 }
 
 // Ends the program with one line where Qt's painting would find no thread
@@ -229,6 +242,7 @@ void TApplication::Initialize()
     AnswerCommandLine(m_argc, m_argv);
     const QString programName = m_argc > 0 ? QFileInfo(QString::fromLocal8Bit(m_argv[0])).fileName() : QString();
     RequireDescriptors(programName);
+    ShareOneMallocArena();
     // Before Qt's first thread: the environment is changed here or not at all.
     m_platform->PrepareEnvironment();
     // Before Qt makes any window, so that each carries the name that matches

@@ -7,9 +7,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -54,6 +58,10 @@ bool AllocationFailure::eventFilter(QObject *watched, QEvent *event)
 void AllocationFailure::MainWindowShown(QWidget *window)
 {
     m_started = true;
+    if (m_where == u"arenas") {
+        PrintArenas();
+        return;
+    }
     if (m_where == u"event loop") {
         QTimer::singleShot(0, this, [] { throw std::bad_alloc(); });
         return;
@@ -78,6 +86,22 @@ void AllocationFailure::FillAddressSpace()
         else
             m_filling.emplace_back(address, size);
     }
+}
+
+// What the C library reports of its memory, once a thread of its own has
+// allocated as well: one "heap" element an arena.
+void AllocationFailure::PrintArenas()
+{
+    std::thread([] { std::free(std::malloc(4096)); }).join(); // NOLINT: the allocation is the point
+    char *report = nullptr;
+    std::size_t length = 0;
+    FILE *stream = ::open_memstream(&report, &length);
+    ::malloc_info(0, stream);
+    std::fclose(stream);
+    const QByteArray info(report, static_cast<qsizetype>(length));
+    std::free(report); // NOLINT(cppcoreguidelines-no-malloc): open_memstream's buffer
+    std::printf("arenas: %lld\n", static_cast<long long>(info.count("<heap nr=")));
+    std::fflush(stdout);
 }
 
 void AllocationFailure::FreeAddressSpace()

@@ -23,7 +23,8 @@
 //                 room for its thread's stack, until the error box that says
 //                 so is on screen.
 // Or "painting thread": the threads of Qt's pool are refused from the start
-// (poolthreadrefusal.cpp).
+// (poolthreadrefusal.cpp). Or "arenas": nothing fails, and the memory arenas
+// are counted once the main window is shown ("arenas: N" on standard output).
 // Start is clicked as soon as the main window is shown.
 class AllocationFailure : public QObject
 {
@@ -37,6 +38,7 @@ protected:
 
 private:
     void MainWindowShown(QWidget *window);
+    void PrintArenas();
     void FillAddressSpace();
     void FreeAddressSpace();
 

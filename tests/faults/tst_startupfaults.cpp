@@ -71,6 +71,7 @@ private slots:
     void tooFewFileDescriptorsEndStartUpWithOneLine_data();
     void tooFewFileDescriptorsEndStartUpWithOneLine();
     void theDescriptorsItNeedsAreEnoughForARun();
+    void theThreadsShareOneMemoryArena();
 };
 
 void tst_StartupFaults::aBrokenFormResourceStopsStartUpInTheErrorBox_data()
@@ -378,6 +379,28 @@ void tst_StartupFaults::theDescriptorsItNeedsAreEnoughForARun()
     QVERIFY(process.waitForFinished(ProgramTimeoutMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+}
+
+// Each would reserve 64 MB of address space or more: under ulimit -v the
+// arenas of a few threads took what a thread's stack or an image of Qt's
+// then found missing, and a run crashed.
+void tst_StartupFaults::theThreadsShareOneMemoryArena()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's allocator takes the C library's place");
+#endif
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), QStringLiteral("arenas"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    QVERIFY(process.waitForStarted());
+    QByteArray said;
+    while (!said.contains("arenas:") && process.waitForReadyRead(ProgramTimeoutMs))
+        said += process.readAllStandardOutput();
+    process.terminate();
+    QVERIFY(process.waitForFinished(ProgramTimeoutMs));
+    QVERIFY2(linesOf(said).contains(u"arenas: 1"), said.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_StartupFaults)
