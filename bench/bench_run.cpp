@@ -314,29 +314,35 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
     PrintRow({"  floor: the same, bare run", bare.FirstSteps, Units::Milliseconds, "", std::nullopt, std::nullopt});
 }
 
+// Pairs of runs, the program's and the bare one's, from "least" up to
+// "most" until "enough" says the rows that judge them are decided.
+template <class Enough>
+void takePairs(ProgramDriver &driver, BareRunDriver &bare, std::vector<Run> &runs, std::vector<Run> &bareRuns,
+               int least, int most, Enough enough)
+{
+    for (int i = 0; i < most && (i < least || !enough()); ++i) {
+        runs.push_back(measureRun(driver));
+        bareRuns.push_back(bare.Measure());
+    }
+}
+
 void benchmark(ProgramDriver &driver, BenchOptions options)
 {
     BareRunDriver bare(driver);
     warmUp(driver, bare);
     std::vector<Run> runs, bareRuns;
-    // Pairs until the idle rows' intervals decide their targets or are
-    // narrower than their margins; a pair takes some 21 s, so the bound
-    // keeps the whole run of the benchmarks within its half hour, and a row
-    // still open then says it is within noise.
-    const auto enough = [&] {
+    // Pairs until the rows' intervals decide their targets or are narrower
+    // than their margins; a pair takes some 21 s, so the bounds keep the
+    // whole run of the benchmarks within its half hour, and a row still
+    // open then says it is within noise.
+    takePairs(driver, bare, runs, bareRuns, options.Count(7, 1), options.Count(16, 1), [&] {
         const Series program(runs), floor(bareRuns);
         return PairsEnough(ToFloor::Ratios(program.Cpu, floor.Cpu), 1.15)
                && PairsEnough(ToFloor::Differences(program.WaitErrorMedians, floor.WaitErrorMedians), 0.1)
                && PairsEnough(ToFloor::Differences(program.WorstWaitErrors, floor.WorstWaitErrors), 1)
                && PairsEnough(ToFloor::Ratios(program.UpdateMedians, floor.UpdateMedians), 1.15)
                && PairsEnough(ToFloor::Differences(program.Beyond, floor.Beyond), 1);
-    };
-    const int least = options.Count(7, 1);
-    const int most = options.Count(16, 1);
-    for (int i = 0; i < most && (i < least || !enough()); ++i) {
-        runs.push_back(measureRun(driver));
-        bareRuns.push_back(bare.Measure());
-    }
+    });
     PrintNote("whole runs: " + std::to_string(runs.size()) + " pairs on an idle machine");
     Samples spinningCpu;
     for (int i = 0; i < options.Count(2, 1); ++i)
@@ -344,11 +350,14 @@ void benchmark(ProgramDriver &driver, BenchOptions options)
     std::vector<Run> loadedRuns, loadedBareRuns;
     {
         const CoreLoad load;
-        for (int i = 0; i < options.Count(3, 1); ++i) {
-            loadedRuns.push_back(measureRun(driver));
-            loadedBareRuns.push_back(bare.Measure());
-        }
+        // Six pairs are the fewest that have a 95% interval.
+        takePairs(driver, bare, loadedRuns, loadedBareRuns, options.Count(6, 1), options.Count(10, 1), [&] {
+            const Series program(loadedRuns), floor(loadedBareRuns);
+            return PairsEnough(ToFloor::Differences(program.WaitErrorMedians, floor.WaitErrorMedians), 0.1)
+                   && PairsEnough(ToFloor::Differences(program.WorstWaitErrors, floor.WorstWaitErrors), 1);
+        });
     }
+    PrintNote("whole runs: " + std::to_string(loadedRuns.size()) + " pairs with the other core loaded");
     report(runs, bareRuns, loadedRuns, loadedBareRuns, spinningCpu);
 }
 
