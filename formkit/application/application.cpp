@@ -80,7 +80,7 @@ void RequireQtThreadPool(const QString &programName)
         return;
     std::fprintf(stderr, "%s: no thread can be started for Qt's painting (see ulimit -v)\n",
                  programName.toLocal8Bit().constData());
-    std::exit(1); // NOLINT(concurrency-mt-unsafe): the pool's thread, the only other, was never made
+    std::exit(1); // NOLINT(concurrency-mt-unsafe): Qt has started none of its threads yet
 }
 
 // Room for Qt to build and show the error box beyond what the program

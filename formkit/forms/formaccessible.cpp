@@ -12,7 +12,7 @@ namespace {
 
 bool isDialog(const QWidget *window)
 {
-    return window->windowType() == Qt::Dialog;
+    return qobject_cast<const QDialog *>(window) != nullptr;
 }
 
 // What a dialog's labels say, in the order they are read: top to bottom,
@@ -40,7 +40,7 @@ QString labelsText(const QWidget *window)
 
 QAccessibleInterface *formAccessible(const QString &, QObject *object)
 {
-    if (dynamic_cast<TFormWindow *>(object) || dynamic_cast<TDialogWindow *>(object))
+    if (qobject_cast<TFormWindow *>(object) || qobject_cast<TDialogWindow *>(object))
         return new TFormAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }

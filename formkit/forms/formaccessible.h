@@ -17,7 +17,7 @@ public:
     // the first call counts.
     static void Install();
 
-    // Asked each time: a form becomes a dialog only once its resource is read.
+    // A dialog for a TDialogWindow, a window for a TFormWindow.
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
 };

@@ -47,6 +47,29 @@ void leaveDescriptors(QProcess &process, int free)
     });
 }
 
+// Starts the variant of the program that allocationfailure.h describes,
+// with "where" to fail, or as shipped where it is empty.
+void startVariant(QProcess &process, const QString &where,
+                  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
+{
+    if (where.isEmpty())
+        environment.remove(QStringLiteral("WAITFORM_FAILING_ALLOCATION"));
+    else
+        environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), where);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+}
+
+// What the process says on its read channel until it has said "marker", or
+// has been silent for the program's time limit.
+QByteArray readUntil(QProcess &process, const QByteArray &marker)
+{
+    QByteArray said;
+    while (!said.contains(marker) && process.waitForReadyRead(ProgramTimeoutMs))
+        said += process.readAll();
+    return said;
+}
+
 QStringList linesOf(const QByteArray &output)
 {
     return QString::fromLocal8Bit(output).split(u'\n', Qt::SkipEmptyParts);
@@ -66,7 +89,6 @@ private slots:
     void withoutAPlatformTheProgramSaysWhatFailedAndEnds_data();
     void withoutAPlatformTheProgramSaysWhatFailedAndEnds();
     void theErrorBoxIsShownWhereTheAddressSpaceRanOut();
-    void noThreadForQtsPaintingEndsStartUpWithOneLine();
     void tooFewFileDescriptorsForTheSessionBusLeaveItOut();
     void tooFewFileDescriptorsEndStartUpWithOneLine_data();
     void tooFewFileDescriptorsEndStartUpWithOneLine();
@@ -109,29 +131,36 @@ void tst_StartupFaults::aFailedAllocationInsideQtEndsTheProgram_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("windowShown");
 
     // Start finds no thread to run on, and the box that would say so
     // cannot be built: what it was to say still reaches the user.
     QTest::newRow("while the error box is built")
         << "error box"
         << QStringLiteral("the error box could not be shown (std::bad_alloc): A thread cannot be created: %1")
-               .arg(QString::fromLocal8Bit(std::system_error(TNoThreadsLeft::Error).what()));
+               .arg(QString::fromLocal8Bit(std::system_error(TNoThreadsLeft::Error).what()))
+        << true;
     QTest::newRow("inside a handler, in Qt's code it calls") << "handler"
-                                                             << "out of memory: std::bad_alloc";
+                                                             << "out of memory: std::bad_alloc" << true;
     QTest::newRow("in the event loop, outside any handler") << "event loop"
-                                                            << "the event loop failed: std::bad_alloc";
+                                                            << "the event loop failed: std::bad_alloc" << true;
+    // Qt's painting hands larger fills to its pool and waits for them:
+    // without a thread in the pool it would wait for ever, at the first such
+    // paint of a run. The program asks for the thread as it starts, and ends
+    // there.
+    QTest::newRow("no thread for Qt's painting, as it starts")
+        << "painting thread"
+        << "no thread can be started for Qt's painting (see ulimit -v)" << false;
 }
 
 void tst_StartupFaults::aFailedAllocationInsideQtEndsTheProgram()
 {
     QFETCH(QString, where);
     QFETCH(QString, line);
+    QFETCH(bool, windowShown);
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), where);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    startVariant(process, where);
     QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the program went on after the failure");
 
     // What Qt says of its own comes before; the program's line is the last.
@@ -140,9 +169,13 @@ void tst_StartupFaults::aFailedAllocationInsideQtEndsTheProgram()
     QVERIFY(!errors.isEmpty());
     QCOMPARE(errors.last(), program + QStringLiteral(": ") + line);
     QCOMPARE(errors.filter(program + u':').size(), 1);
-    // No error box, neither the one that failed nor another.
+    // No error box, neither the one that failed nor another; where start-up
+    // ends, no window either.
     const QString shown = QString::fromLocal8Bit(process.readAllStandardOutput());
-    QVERIFY2(shown.contains(u"shown: MainForm") && !shown.contains(u"error box"), qPrintable(shown));
+    if (windowShown)
+        QVERIFY2(shown.contains(u"shown: MainForm") && !shown.contains(u"error box"), qPrintable(shown));
+    else
+        QCOMPARE(shown, QString());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
 }
@@ -245,15 +278,10 @@ void tst_StartupFaults::theErrorBoxIsShownWhereTheAddressSpaceRanOut()
     QSKIP("a sanitizer's own allocator needs the address space that the test takes away");
 #endif
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), QStringLiteral("address space"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    startVariant(process, QStringLiteral("address space"));
     QVERIFY(process.waitForStarted());
 
-    QByteArray shown;
-    while (!shown.contains("error box:") && process.waitForReadyRead(ProgramTimeoutMs))
-        shown += process.readAllStandardOutput();
+    const QByteArray shown = readUntil(process, "error box:");
     const QByteArray errors = process.readAllStandardError();
     QVERIFY2(shown.contains("error box: critical waitform_failing_allocation: A thread cannot be created"),
              (shown + errors).constData());
@@ -263,29 +291,6 @@ void tst_StartupFaults::theErrorBoxIsShownWhereTheAddressSpaceRanOut()
     QVERIFY(process.waitForFinished(ProgramTimeoutMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-}
-
-// Qt's painting hands larger fills to its pool and waits for them: without
-// a thread in the pool it would wait for ever, at the first such paint of
-// a run. The program asks for the thread as it starts, and ends there.
-void tst_StartupFaults::noThreadForQtsPaintingEndsStartUpWithOneLine()
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), QStringLiteral("painting thread"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FAILING_ALLOCATION), {});
-    QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the program went on without the thread");
-
-    const QString program = QFileInfo(QStringLiteral(FAILING_ALLOCATION)).fileName();
-    // Qt's own warning of the refused thread comes first.
-    const QStringList errors = linesOf(process.readAllStandardError());
-    QVERIFY(!errors.isEmpty());
-    QCOMPARE(errors.last(), program + QStringLiteral(": no thread can be started for Qt's painting (see ulimit -v)"));
-    QCOMPARE(errors.filter(program + u':').size(), 1);
-    QCOMPARE(process.readAllStandardOutput(), QByteArray());
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
 }
 
 // Enough for the program, not for its buses besides: it runs as where the
@@ -301,16 +306,12 @@ void tst_StartupFaults::tooFewFileDescriptorsForTheSessionBusLeaveItOut()
                        QStringLiteral("unix:path=%1/bus").arg(runtime.path()));
     // What the program needs with one to spare, one short of the buses' two.
     leaveDescriptors(process, Descriptors::Needed + 1);
-    environment.remove(QStringLiteral("WAITFORM_FAILING_ALLOCATION"));
-    process.setProcessEnvironment(environment);
     // The program as shipped, which says when its main window is shown; what
     // it says before that, on either channel, is read in order.
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    startVariant(process, QString(), environment);
     QVERIFY(process.waitForStarted());
-    QByteArray said;
-    while (!said.contains("shown: MainForm") && process.waitForReadyRead(ProgramTimeoutMs))
-        said += process.readAll();
+    const QByteArray said = readUntil(process, "shown: MainForm");
     QVERIFY2(said.contains("shown: MainForm"), said.constData());
     const QStringList lines = linesOf(said).filter(u"file descriptors");
     QCOMPARE(lines.size(), 1);
@@ -363,15 +364,11 @@ void tst_StartupFaults::theDescriptorsItNeedsAreEnoughForARun()
     leaveDescriptors(process, Descriptors::Needed);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    // Nothing fails; the variant only presses Start once the main window is up.
-    environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), QStringLiteral("nothing"));
-    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    // Nothing fails; the variant only presses Start once the main window is up.
+    startVariant(process, QStringLiteral("nothing"), environment);
     QVERIFY(process.waitForStarted());
-    QByteArray said;
-    while (!said.contains("shown: WaitForm") && process.waitForReadyRead(ProgramTimeoutMs))
-        said += process.readAll();
+    const QByteArray said = readUntil(process, "shown: WaitForm");
     QVERIFY2(said.contains("shown: WaitForm"), said.constData());
     // The dialog's first steps are drawn, a thread or two later.
     QVERIFY2(!process.waitForFinished(1500), process.readAll().constData());
@@ -390,14 +387,9 @@ void tst_StartupFaults::theThreadsShareOneMemoryArena()
     QSKIP("a sanitizer's allocator takes the C library's place");
 #endif
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WAITFORM_FAILING_ALLOCATION"), QStringLiteral("arenas"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FAILING_ALLOCATION), {});
+    startVariant(process, QStringLiteral("arenas"));
     QVERIFY(process.waitForStarted());
-    QByteArray said;
-    while (!said.contains("arenas:") && process.waitForReadyRead(ProgramTimeoutMs))
-        said += process.readAllStandardOutput();
+    const QByteArray said = readUntil(process, "arenas:");
     process.terminate();
     QVERIFY(process.waitForFinished(ProgramTimeoutMs));
     QVERIFY2(linesOf(said).contains(u"arenas: 1"), said.constData());
