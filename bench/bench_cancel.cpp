@@ -27,6 +27,7 @@
 
 #include <QProgressBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -45,10 +46,26 @@ struct Cycle
     // window manager's until it takes the frame away.
     double ReleaseSeenMs = 0;
     double UnmappedMs = 0;
-    // Of the time to enabled: the remaining updates, back to back (the bare
-    // run's only).
-    double RemainingUpdatesMs = 0;
+    // Where the time to enabled goes, as the bar shows it on each side: from
+    // the click to the first update after it, the remaining updates back to
+    // back (from the first one's move to the last one's), and from the last
+    // one's move to the main window enabled.
+    double FirstUpdateMs = 0;
+    double UpdatesMs = 0;
+    double CompletionMs = 0;
 };
+
+// Splits the time to enabled at the bar's moves after the click.
+void splitAtUpdates(Cycle &cycle, BenchClock::time_point cancelled, const std::vector<BenchClock::time_point> &moves)
+{
+    const auto first = std::find_if(moves.begin(), moves.end(),
+                                    [&](BenchClock::time_point at) { return at > cancelled; });
+    if (first == moves.end())
+        return;
+    cycle.FirstUpdateMs = Milliseconds(*first - cancelled);
+    cycle.UpdatesMs = Milliseconds(moves.back() - *first);
+    cycle.CompletionMs = cycle.EnabledMs - Milliseconds(moves.back() - cancelled);
+}
 
 std::optional<BenchClock::time_point> changeOf(const XWindowWatcher &watcher, QWidget *window,
                                                XWindowWatcher::Seen what, BenchClock::time_point after)
@@ -91,6 +108,10 @@ Cycle runCycle(ProgramDriver &driver, MouseReleaseLog &cancelReleases, std::mt19
     cycle.EnabledMs = since(cancelled, driver.MainEnabledAfter(cancelled));
     cycle.ReleaseSeenMs = since(cancelled, cancelReleases.First(cancelled));
     cycle.UnmappedMs = since(cancelled, driver.DialogUnmappedAfter(cancelled));
+    std::vector<BenchClock::time_point> moves;
+    for (const ProgramDriver::Step &step : driver.Steps())
+        moves.push_back(step.At);
+    splitAtUpdates(cycle, cancelled, moves);
     if (!driver.WaitUntilIdle(5s))
         throw std::runtime_error("a cancelled run's worker did not end");
     return cycle;
@@ -107,6 +128,7 @@ public:
           m_releases(m_run.CancelButton())
     {
         QObject::connect(m_run.Bar(), &QProgressBar::valueChanged, m_run.MainWindow(), [this](int position) {
+            m_moves.push_back(BenchClock::now());
             if (position > 0)
                 m_stepped = true;
         });
@@ -118,6 +140,7 @@ public:
         m_enabled.Clear();
         m_releases.Clear();
         m_stepped = false;
+        m_moves.clear();
         const BenchClock::time_point started = m_driver.Click(m_run.StartButton());
         if (!GuiWait::Until([&] { return m_stepped && Change(XWindowWatcher::Seen::Shown, started); }, 5s))
             throw std::runtime_error("Start did not bring up the bare dialog");
@@ -136,7 +159,7 @@ public:
         cycle.EnabledMs = since(cancelled, m_enabled.First(true, cancelled));
         cycle.ReleaseSeenMs = since(cancelled, m_releases.First(cancelled));
         cycle.UnmappedMs = since(cancelled, Change(XWindowWatcher::Seen::Unmapped, cancelled));
-        cycle.RemainingUpdatesMs = RemainingUpdatesMs(cancelled);
+        splitAtUpdates(cycle, cancelled, m_moves);
         return cycle;
     }
 
@@ -146,31 +169,20 @@ private:
         return changeOf(m_watcher, m_run.Dialog(), what, after);
     }
 
-    // From the wake that found the dialog hidden to the last update's
-    // return: the steps that Cancel left, made without pauses.
-    double RemainingUpdatesMs(BenchClock::time_point cancelled) const
-    {
-        const std::vector<BareRun::Pause> &pauses = m_run.Pauses();
-        for (const BareRun::Pause &pause : pauses) {
-            if (pause.Wake > cancelled)
-                return Milliseconds(pauses.back().Start - pause.Wake);
-        }
-        return 0;
-    }
-
     ProgramDriver &m_driver;
     XWindowWatcher &m_watcher;
     BareRun m_run;
     EnabledChangeLog m_enabled;
     MouseReleaseLog m_releases;
     bool m_stepped = false;
+    std::vector<BenchClock::time_point> m_moves;
 };
 
 // Each side's cycles, figure by figure, one value per cycle in the order
 // they were made.
 struct Series
 {
-    Samples Hidden, Enabled, ReleaseSeen, Unmapped, Remaining;
+    Samples Hidden, Enabled, ReleaseSeen, Unmapped, FirstUpdate, Updates, Completion;
 
     void Add(const Cycle &cycle)
     {
@@ -178,7 +190,9 @@ struct Series
         Enabled.Add(cycle.EnabledMs);
         ReleaseSeen.Add(cycle.ReleaseSeenMs);
         Unmapped.Add(cycle.UnmappedMs);
-        Remaining.Add(cycle.RemainingUpdatesMs);
+        FirstUpdate.Add(cycle.FirstUpdateMs);
+        Updates.Add(cycle.UpdatesMs);
+        Completion.Add(cycle.CompletionMs);
     }
 };
 
@@ -194,20 +208,26 @@ void report(const Series &program, const Series &bare, const Samples &growth, in
     PrintRow({"  floor: bare Qt dialog hidden by its own button", bare.Hidden, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
 
-    // The remaining updates are the update's own figure; what is compared
-    // here is the rest: the hide, the worker's wake and the completion.
+    // The remaining updates are judged as updates, in a row of their own;
+    // what is compared here is the rest of each side's time: the hide, the
+    // worker's wake and the completion.
     Samples programRest, bareRest;
-    for (std::size_t i = 0; i < program.Enabled.Count() && i < bare.Enabled.Count(); ++i) {
-        programRest.Add(program.Enabled.Values()[i] - bare.Remaining.Values()[i]);
-        bareRest.Add(bare.Enabled.Values()[i] - bare.Remaining.Values()[i]);
+    for (std::size_t i = 0; i < program.Enabled.Count(); ++i) {
+        programRest.Add(program.Enabled.Values()[i] - program.Updates.Values()[i]);
+        bareRest.Add(bare.Enabled.Values()[i] - bare.Updates.Values()[i]);
     }
     const ToFloor enabled = ToFloor::Ratios(programRest, bareRest);
     PrintRow({"Cancel click to main window enabled", program.Enabled, Units::Milliseconds,
               "<= 1.15x floor + its updates", enabled, Verdict::AtMost(enabled, 1.15)});
     PrintRow({"  floor: the bare run's main window enabled", bare.Enabled, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
-    PrintRow({"    of it: the remaining updates, back to back", bare.Remaining, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
+    PrintRow({"    of the rest: click to the first update after it", program.FirstUpdate, Units::Milliseconds, "",
+              ToFloor::Differences(program.FirstUpdate, bare.FirstUpdate), std::nullopt});
+    PrintRow({"    of the rest: the last update to main window enabled", program.Completion, Units::Milliseconds, "",
+              ToFloor::Differences(program.Completion, bare.Completion), std::nullopt});
+    const ToFloor updates = ToFloor::Ratios(program.Updates, bare.Updates);
+    PrintRow({"  the updates between, back to back", program.Updates, Units::Milliseconds, "<= 1.15x floor", updates,
+              Verdict::AtMost(updates, 1.15)});
     PrintRow({"resident memory growth over " + std::to_string(cycles) + " Start/Cancel cycles of each", growth,
               Units::KiB, "<= 1024 KiB", std::nullopt, Verdict::Plain(growth.Max() <= 1024)});
 }
