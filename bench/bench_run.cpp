@@ -335,7 +335,7 @@ void benchmark(ProgramDriver &driver, BenchOptions options)
     // than their margins; a pair takes some 21 s, so the bounds keep the
     // whole run of the benchmarks within its half hour, and a row still
     // open then says it is within noise.
-    takePairs(driver, bare, runs, bareRuns, options.Count(7, 1), options.Count(16, 1), [&] {
+    takePairs(driver, bare, runs, bareRuns, options.Count(7, 1), options.Count(30, 1), [&] {
         const Series program(runs), floor(bareRuns);
         return PairsEnough(ToFloor::Ratios(program.Cpu, floor.Cpu), 1.15)
                && PairsEnough(ToFloor::Differences(program.WaitErrorMedians, floor.WaitErrorMedians), 0.1)

@@ -18,9 +18,13 @@
 // listener that has asked for the signal, as a dock does.
 //
 // A step costs "not measurably more" with the bus when the median over the
-// pairs (a step with the bus, the same step of the no-bus round just before)
-// of their ratio is at most 1.05. Two no-bus rounds, each against the no-bus
-// round before it, show how far apart pairs with no cause at all come.
+// pairs of their ratio is at most 1.05, a pair being a step with the bus and
+// the mean of the same step in the no-bus rounds on either side of it: a
+// round can come out slower or faster for what ran before it, and the
+// machine drifts, and a floor taken from both sides shares in either alike.
+// The no-bus round between
+// the bus rounds, bracketed the same way by the no-bus rounds on either side
+// of it, shows how far apart pairs come that have no bus in them.
 
 #include "support/benchclock.h"
 #include "support/benchmain.h"
@@ -94,11 +98,14 @@ double threadCpuUs()
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
-// How the task bar stands during a round of steps. Each round with the bus
-// follows one without, which is its floor.
+// How the task bar stands during a round of steps, in the order of a turn.
+// A no-bus round stands between each two rounds with the bus, and one more
+// closes the last turn, so that every bus round has one on either side.
 enum class Round { NoBus, NobodyListening, NoBusAgain, DockListening, Count };
 
 constexpr double NotMeasurablyMore = 1.05;
+
+constexpr std::size_t StepsPerRound = 20;
 
 constexpr std::chrono::milliseconds StepInterval{TWaitThread::StepInterval};
 
@@ -109,7 +116,7 @@ void timeRound(StepTimes &times)
     // The first step, too, comes a pause after whatever came before it:
     // joining or leaving the bus, or the last round's last step.
     GuiWait::For(StepInterval);
-    for (int step = 0; step < 20; ++step) {
+    for (std::size_t step = 0; step < StepsPerRound; ++step) {
         const auto start = BenchClock::now();
         WaitForm->Label1->Caption = QStringLiteral("(%1%)").arg((step + 1) * 5);
         const auto stepStart = BenchClock::now();
@@ -126,6 +133,14 @@ void timeRound(StepTimes &times)
         GuiWait::For(StepInterval);
         times.BetweenCpu.Add(threadCpuUs() - betweenStart);
     }
+}
+
+// The same with the view closed for the round: no bus at all.
+void timeRoundWithoutBus(TTaskBarProgress &taskBar, StepTimes &times)
+{
+    taskBar.Close();
+    timeRound(times);
+    taskBar.Open();
 }
 
 // Times the view's opening as the application does it at start, where there
@@ -166,27 +181,36 @@ void timeOpening(BenchOptions options, const PrivateBus &bus, TTaskBarProgress &
               std::nullopt});
 }
 
+// The mean of each step of "before" and the same step of "after", whose
+// steps are counted from "from": a round's step and the next round's.
+Samples bracketed(const Samples &before, const Samples &after, std::size_t from)
+{
+    Samples mean;
+    for (std::size_t i = 0; i < before.Count() && from + i < after.Count(); ++i)
+        mean.Add((before.Values()[i] + after.Values()[from + i]) / 2);
+    return mean;
+}
+
 void printStepRows(const char *name, const Samples StepTimes::*times, const std::vector<StepTimes> &rounds, bool judged)
 {
     const std::string figure = name;
     const auto of = [&](Round round) -> const Samples & { return rounds[static_cast<std::size_t>(round)].*times; };
-    const auto row = [&](const std::string &label, Round round, Round floor) {
-        if (!judged) {
-            PrintRow(
-                {label, of(round), Units::Microseconds, "", ToFloor::Differences(of(round), of(floor)), std::nullopt});
-            return;
-        }
-        const ToFloor ratios = ToFloor::Ratios(of(round), of(floor));
-        PrintRow({label, of(round), Units::Microseconds, "<= 1.05x floor", ratios,
-                  Verdict::AtMost(ratios, NotMeasurablyMore)});
+    const auto toFloor = [&](const Samples &round, const Samples &floor) {
+        return judged ? ToFloor::Ratios(round, floor) : ToFloor::Differences(round, floor);
     };
-    row(figure + ", progress on the bus, nobody listening", Round::NobodyListening, Round::NoBus);
-    row(figure + ", progress on the bus, a dock listening", Round::DockListening, Round::NoBusAgain);
+    const auto row = [&](const std::string &label, Round round, const Samples &floor) {
+        const ToFloor pairs = toFloor(of(round), floor);
+        PrintRow({label, of(round), Units::Microseconds, judged ? "<= 1.05x floor" : "", pairs,
+                  judged ? std::optional(Verdict::AtMost(pairs, NotMeasurablyMore)) : std::nullopt});
+    };
+    row(figure + ", progress on the bus, nobody listening", Round::NobodyListening,
+        bracketed(of(Round::NoBus), of(Round::NoBusAgain), 0));
+    row(figure + ", progress on the bus, a dock listening", Round::DockListening,
+        bracketed(of(Round::NoBusAgain), of(Round::NoBus), StepsPerRound));
     PrintRow({"  floor: " + figure + " with no session bus", of(Round::NoBus), Units::Microseconds, "", std::nullopt,
               std::nullopt});
-    PrintRow({"  the floor against itself: the next no-bus round", of(Round::NoBusAgain), Units::Microseconds, "",
-              judged ? ToFloor::Ratios(of(Round::NoBusAgain), of(Round::NoBus))
-                     : ToFloor::Differences(of(Round::NoBusAgain), of(Round::NoBus)),
+    PrintRow({"  the floor against itself: the no-bus round between", of(Round::NoBusAgain), Units::Microseconds, "",
+              toFloor(of(Round::NoBusAgain), bracketed(of(Round::NoBus), of(Round::NoBus), StepsPerRound)),
               std::nullopt});
 }
 
@@ -207,7 +231,7 @@ void benchmark(BenchOptions options)
     MainForm->Show();
     WaitForm->Show();
     GuiWait::For(300ms); // on screen, painted once
-    WaitForm->ProgressBar1->Max = 20;
+    WaitForm->ProgressBar1->Max = static_cast<int>(StepsPerRound);
     WaitForm->ProgressBar1->Step = 1;
     std::vector<StepTimes> rounds(static_cast<std::size_t>(Round::Count));
     for (int turn = 0; turn < options.Count(20, 1); ++turn) {
@@ -215,9 +239,7 @@ void benchmark(BenchOptions options)
             switch (static_cast<Round>(round)) {
             case Round::NoBus:
             case Round::NoBusAgain:
-                taskBar.Close();
-                timeRound(rounds[round]);
-                taskBar.Open();
+                timeRoundWithoutBus(taskBar, rounds[round]);
                 break;
             case Round::NobodyListening:
                 timeRound(rounds[round]);
@@ -232,6 +254,7 @@ void benchmark(BenchOptions options)
             }
         }
     }
+    timeRoundWithoutBus(taskBar, rounds[static_cast<std::size_t>(Round::NoBus)]);
     WaitForm->Close();
     taskBar.Close();
     delete WaitForm;
