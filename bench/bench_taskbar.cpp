@@ -22,9 +22,9 @@
 // the mean of the same step in the no-bus rounds on either side of it: a
 // round can come out slower or faster for what ran before it, and the
 // machine drifts, and a floor taken from both sides shares in either alike.
-// The no-bus round between
-// the bus rounds, bracketed the same way by the no-bus rounds on either side
-// of it, shows how far apart pairs come that have no bus in them.
+// The no-bus round between the bus rounds, bracketed the same way by the
+// no-bus rounds on either side of it, shows how far apart pairs come that
+// have no bus in them.
 
 #include "support/benchclock.h"
 #include "support/benchmain.h"
