@@ -7,11 +7,13 @@ namespace Descriptors {
 // What the program opens and keeps on X11: the connection to the X server,
 // an event descriptor for each of the threads with an event loop (the GUI
 // thread, Qt's X11 reader, its D-Bus thread, the pool's, which is started
-// first), and the one that carries an ending signal into the loop; and one
-// more through which fonts and plugins are read as it starts. GLib ends the
-// process where a thread cannot have its descriptor, so below this the
+// first), and the one that carries an ending signal into the loop. Beside
+// those, as it starts, two threads read files at once: the GUI thread its
+// plugins and fonts, and the one that reads the font configuration ahead
+// of it; each can hold a folder and a file from it open together. GLib ends
+// the process where a thread cannot have its descriptor, so below this the
 // program does not start at all.
-constexpr int Needed = 7;
+constexpr int Needed = 10;
 
 // Beside those, a session bus: the connection to it and the one to the
 // accessibility bus that Qt asks it for.
