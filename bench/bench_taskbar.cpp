@@ -19,9 +19,10 @@
 //
 // A step costs "not measurably more" with the bus when the median over the
 // pairs of their ratio is at most 1.05, a pair being a step with the bus and
-// the mean of the same step in the no-bus rounds on either side of it: a
+// the mean of the same step in the no-bus rounds on either side of it. A
 // round can come out slower or faster for what ran before it, and the
-// machine drifts, and a floor taken from both sides shares in either alike.
+// machine drifts; a floor taken from both sides meets both as the bus round
+// between them does.
 // The no-bus round between the bus rounds, bracketed the same way by the
 // no-bus rounds on either side of it, shows how far apart pairs come that
 // have no bus in them.
@@ -181,8 +182,10 @@ void timeOpening(BenchOptions options, const PrivateBus &bus, TTaskBarProgress &
               std::nullopt});
 }
 
-// The mean of each step of "before" and the same step of "after", whose
-// steps are counted from "from": a round's step and the next round's.
+// Step by step, the mean of a round and the round after it. A kind of
+// round's samples run on from turn to turn, so "from" says where in
+// "after" the round after "before" begins: 0 within a turn, a round's
+// steps to reach the next turn's.
 Samples bracketed(const Samples &before, const Samples &after, std::size_t from)
 {
     Samples mean;

@@ -10,7 +10,7 @@ namespace Descriptors {
 // first), and the one that carries an ending signal into the loop. Beside
 // those, as it starts, two threads read files at once: the GUI thread its
 // plugins and fonts, and the one that reads the font configuration ahead
-// of it; each can hold a folder and a file from it open together. GLib ends
+// of it; each can hold a folder and a file in it open together. GLib ends
 // the process where a thread cannot have its descriptor, so below this the
 // program does not start at all.
 constexpr int Needed = 10;
