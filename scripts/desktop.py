@@ -286,6 +286,11 @@ class Window:
             return value.decode("utf-8", "replace")
         return value if isinstance(value, str) else list(value)
 
+    def properties(self):
+        """Every property of the window, by name."""
+        names = [self.desktop.x.get_atom_name(atom) for atom in self._window.list_properties()]
+        return {name: self.property(name) for name in names}
+
     def atom_names(self, name):
         """The names of the atoms in a property of atoms (the window's type,
         the actions it allows), or None where the window has none."""
@@ -648,13 +653,36 @@ class Desktop(Screen):
         return "boolean true" in reply
 
     def describe(self):
-        """Every window on the display, with its place, and the properties
-        that the window manager acts on of those that it manages."""
-        lines = ["windows:", self.run("xwininfo", "-root", "-tree", check=False)]
+        """The windows on the display, with their places and titles, then
+        every property of those that the window manager manages. A window
+        that goes while it is described says so in its line."""
+        lines = ["windows:"]
+        self._describe_tree(self.root, 1, lines)
         for wid in self.client_windows():
-            lines.append(f"client window {wid}:")
-            lines.append(self.run("xprop", "-id", str(wid), check=False))
+            lines.append(f"client window {wid:#x}:")
+            try:
+                for name, value in Window(self, wid).properties().items():
+                    lines.append(f"    {name} = {value!r:.200}")
+            except WINDOW_GONE:
+                lines.append("    (gone)")
         return "\n".join(lines)
+
+    def _describe_tree(self, window, depth, lines):
+        indent = "  " * depth
+        try:
+            children = window.query_tree().children
+            mapped = window.get_attributes().map_state != X.IsUnmapped
+            described = Window(self, window.id)
+            title = described.title()
+            # Unmapped pieces of the window manager's frames tell nothing.
+            if mapped or title is not None:
+                lines.append(f"{indent}{window.id:#x} {title!r} {described.geometry()}"
+                             f"{'' if mapped else ' unmapped'}")
+        except WINDOW_GONE:
+            lines.append(f"{indent}{window.id:#x} (gone)")
+            return
+        for child in children:
+            self._describe_tree(child, depth + 1, lines)
 
     def window_manager_pid(self):
         """The process that the window manager was started as, while it

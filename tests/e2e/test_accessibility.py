@@ -142,7 +142,7 @@ def test_a_screen_reader_reads_the_dialogs_text_as_it_comes_up(session, processe
         # the desktop's events from then on.
         ready = reader.wait_to_say("the main window", r"MainForm frame\.?", timeout=STARTUP_TIMEOUT)
         # Space on the focused Start, as a user of a screen reader starts it.
-        session.desktop.run("xdotool", "key", "space")
+        session.desktop.key("space")
         # The dialog's name, then its text (with the step it is at), then
         # the focused Cancel button.
         named = reader.wait_to_say("the dialog with its text",
