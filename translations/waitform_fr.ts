@@ -60,7 +60,7 @@
         <location filename="../src/TWAITFORM.form" line="34"/>
         <source>Searching ...</source>
         <comment>Caption</comment>
-        <translation>Recherche ...</translation>
+        <translation>Recherche...</translation>
     </message>
 </context>
 <context>

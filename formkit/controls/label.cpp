@@ -25,13 +25,17 @@ TLabel::TLabel(TComponent *AOwner)
 
 const TPropertyTable<TLabel> &TLabel::Properties()
 {
-    static const auto table = TPropertyTable<TLabel>(TControl::Properties())
-                                  .AddText("Caption", &TLabel::Caption)
-                                  .Add("Width",
-                                       [](TLabel &label, const TFormProperty &property, const TPropertyReader &reader) {
-                                           label.m_designWidth = reader.Integer(property);
-                                           label.Width = label.m_designWidth;
-                                       });
+    static const auto table =
+        TPropertyTable<TLabel>(TControl::Properties())
+            .AddText("Caption",
+                     [](TLabel &label, const TFormProperty &property, const TPropertyReader &reader) {
+                         label.m_designCaption = reader.String(property);
+                         label.Caption = reader.Text(property);
+                     })
+            .Add("Width", [](TLabel &label, const TFormProperty &property, const TPropertyReader &reader) {
+                label.m_designWidth = reader.Integer(property);
+                label.Width = label.m_designWidth;
+            });
     return table;
 }
 
@@ -44,20 +48,22 @@ void TLabel::Loaded()
 }
 
 // The label was stored at the width that the layout's own font gave its
-// text. Where the face found here sets text wider or narrower (a substitute
-// for a face this machine lacks), the form's font is stretched to match on
-// the label, so that the text keeps the room the layout gives it and labels
-// drawn side by side do not run into each other. The font is the label's
-// own, not one it inherits: a style sheet resolves its rules over a widget's
-// own font, and would otherwise give the label its parent's as it was when
-// the sheet was applied, unstretched.
+// stored text. Where the face found here sets text wider or narrower (a
+// substitute for a face this machine lacks), the form's font is stretched to
+// match on the label, so that the text keeps the room the layout gives it
+// and labels drawn side by side do not run into each other. The stretch is
+// the face's, measured on the stored text: a translation is drawn at the
+// same stretch, in its own width, not pulled to the stored one. The font is
+// the label's own, not one it inherits: a style sheet resolves its rules
+// over a widget's own font, and would otherwise give the label its parent's
+// as it was when the sheet was applied, unstretched.
 void TLabel::FitFontToDesign()
 {
     const QWidget *form = Widget()->parentWidget();
-    if (!form || m_designWidth <= 0 || Caption.Value().isEmpty())
+    if (!form || m_designWidth <= 0 || m_designCaption.isEmpty())
         return;
     QFont font = form->font();
-    const int measured = QFontMetrics(font).horizontalAdvance(Caption);
+    const int measured = QFontMetrics(font).horizontalAdvance(m_designCaption);
     if (measured <= 0)
         return;
     const int stretch = std::clamp((200 * m_designWidth + measured) / (2 * measured), 50, 200);

@@ -30,6 +30,9 @@ private:
     void TellDescriptionChanged();
 
     int m_designWidth = 0;
+    // The caption as the stored layout gives it, before any translation:
+    // the text that the design width was measured on.
+    QString m_designCaption;
 };
 
 #endif

@@ -22,6 +22,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,14 @@ int textWidth(const TControl *control, const QString &text)
     return QFontMetrics(control->Widget()->font()).horizontalAdvance(text);
 }
 
+// Where the label's text is drawn on its form: the glyphs' own outlines,
+// without the room the font leaves on either side of them.
+QRect inkOf(const TLabel *label)
+{
+    const QWidget *widget = label->Widget();
+    return QFontMetrics(widget->font()).boundingRect(label->Caption).translated(widget->pos());
+}
+
 } // namespace
 
 class TranslationTest : public QObject
@@ -80,6 +89,8 @@ private slots:
     void percentage();
     void shippedLanguageFits_data();
     void shippedLanguageFits();
+    void translationKeepsTheStoredStretch_data() { shippedLanguageFits_data(); }
+    void translationKeepsTheStoredStretch();
     void cataloguesOfLocale_data();
     void cataloguesOfLocale();
 };
@@ -199,6 +210,9 @@ void TranslationTest::shippedLanguageFits()
     QFETCH(QString, language);
     const InstalledCatalogue installed(shippedCatalogue(language));
     ProgramFixture::CreateForms();
+    // Its labels take their fonts and sizes by its first show.
+    WaitForm->Show();
+    const auto hide = qScopeGuard([] { WaitForm->Close(); });
     WaitForm->Label1->Caption = TranslateText("TWaitThread", "(%1%)").arg(100);
 
     QVERIFY2(WaitForm->Label2->Caption.Value() != u"Searching ...", "the catalogue was not applied");
@@ -207,15 +221,42 @@ void TranslationTest::shippedLanguageFits()
         QVERIFY2(client.contains(boundsOf(label)),
                  qPrintable(QStringLiteral("'%1' leaves the dialog").arg(label->Caption.Value())));
     }
-    // "Searching ..." and the percentage share a line.
-    QVERIFY2(boundsOf(WaitForm->Label2).right() < boundsOf(WaitForm->Label1).left(),
-             qPrintable(QStringLiteral("'%1' runs into '%2'")
-                            .arg(WaitForm->Label2->Caption.Value(), WaitForm->Label1->Caption.Value())));
+    // "Searching ..." and the percentage share a line, drawn a space apart
+    // at least, as a reader needs them to tell them apart.
+    const int gap = inkOf(WaitForm->Label1).left() - (inkOf(WaitForm->Label2).right() + 1);
+    QVERIFY2(gap >= textWidth(WaitForm->Label2, QStringLiteral(" ")),
+             qPrintable(QStringLiteral("'%1' runs into '%2', %3 px apart")
+                            .arg(WaitForm->Label2->Caption.Value(), WaitForm->Label1->Caption.Value())
+                            .arg(gap)));
     // A button's text with some room for its frame.
     for (const TButton *button : {WaitForm->Button1, MainForm->Button1}) {
         QVERIFY2(textWidth(button, button->Caption) + 8 <= boundsOf(button).width(),
                  qPrintable(QStringLiteral("'%1' does not fit its button").arg(button->Caption.Value())));
     }
+}
+
+// The stored text's width decides how far the face found here is stretched
+// to the layout's; a translation is drawn at that stretch in its own width,
+// neither pulled out nor squeezed to the English text's width.
+void TranslationTest::translationKeepsTheStoredStretch()
+{
+    QFETCH(QString, language);
+    const auto shownLabel = [] {
+        WaitForm->Show();
+        const QWidget *label = WaitForm->Label2->Widget();
+        const auto shown = std::pair(label->font().stretch(), label->width());
+        WaitForm->Close();
+        return shown;
+    };
+    ProgramFixture::CreateForms();
+    const auto [storedStretch, storedWidth] = shownLabel();
+    ProgramFixture::DestroyForms();
+    const InstalledCatalogue installed(shippedCatalogue(language));
+    ProgramFixture::CreateForms();
+    const auto [stretch, width] = shownLabel();
+
+    QCOMPARE(stretch, storedStretch);
+    QVERIFY2(width != storedWidth, "the translation was drawn at the stored text's width");
 }
 
 void TranslationTest::cataloguesOfLocale_data()
