@@ -278,18 +278,20 @@ class Window:
     def property(self, name, kind=X.AnyPropertyType):
         """The property's value (a string, or a list of numbers), or None
         where the window has none."""
-        reply = self._window.get_full_property(self.desktop.atom(name), kind)
+        return self._property(self.desktop.atom(name), kind)
+
+    def properties(self):
+        """Every property of the window, by name."""
+        return {self.desktop.x.get_atom_name(atom): self._property(atom) for atom in self._window.list_properties()}
+
+    def _property(self, atom, kind=X.AnyPropertyType):
+        reply = self._window.get_full_property(atom, kind)
         if reply is None:
             return None
         value = reply.value
         if isinstance(value, bytes):
             return value.decode("utf-8", "replace")
         return value if isinstance(value, str) else list(value)
-
-    def properties(self):
-        """Every property of the window, by name."""
-        names = [self.desktop.x.get_atom_name(atom) for atom in self._window.list_properties()]
-        return {name: self.property(name) for name in names}
 
     def atom_names(self, name):
         """The names of the atoms in a property of atoms (the window's type,
@@ -335,6 +337,15 @@ class Window:
     def viewable(self):
         """Whether the window and everything it is inside are mapped."""
         return self._window.get_attributes().map_state == X.IsViewable
+
+    def mapped(self):
+        """Whether the window itself is mapped, whether or not what it is
+        inside is."""
+        return self._window.get_attributes().map_state != X.IsUnmapped
+
+    def children(self):
+        """The windows inside this one, by id, bottom first."""
+        return [child.id for child in self._window.query_tree().children]
 
     def parent(self):
         """The window this one is inside, by id: the root window, or the
@@ -657,7 +668,7 @@ class Desktop(Screen):
         every property of those that the window manager manages. A window
         that goes while it is described says so in its line."""
         lines = ["windows:"]
-        self._describe_tree(self.root, 1, lines)
+        self._describe_tree(self.root.id, 1, lines)
         for wid in self.client_windows():
             lines.append(f"client window {wid:#x}:")
             try:
@@ -667,19 +678,15 @@ class Desktop(Screen):
                 lines.append("    (gone)")
         return "\n".join(lines)
 
-    def _describe_tree(self, window, depth, lines):
-        indent = "  " * depth
+    def _describe_tree(self, wid, depth, lines):
+        indent, window = "  " * depth, Window(self, wid)
         try:
-            children = window.query_tree().children
-            mapped = window.get_attributes().map_state != X.IsUnmapped
-            described = Window(self, window.id)
-            title = described.title()
+            children, mapped, title = window.children(), window.mapped(), window.title()
             # Unmapped pieces of the window manager's frames tell nothing.
             if mapped or title is not None:
-                lines.append(f"{indent}{window.id:#x} {title!r} {described.geometry()}"
-                             f"{'' if mapped else ' unmapped'}")
+                lines.append(f"{indent}{wid:#x} {title!r} {window.geometry()}{'' if mapped else ' unmapped'}")
         except WINDOW_GONE:
-            lines.append(f"{indent}{window.id:#x} (gone)")
+            lines.append(f"{indent}{wid:#x} (gone)")
             return
         for child in children:
             self._describe_tree(child, depth + 1, lines)
