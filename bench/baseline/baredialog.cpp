@@ -43,6 +43,5 @@ void BareDialog::ShowNextStep()
     ++m_count;
     m_percent->setText(QStringLiteral("(%1%)").arg(m_count * 100 / m_steps));
     m_percent->adjustSize();
-    m_bar->setValue(m_bar->value() + 1);
-    m_bar->repaint();
+    m_bar->setValue(m_bar->value() + 1); // which paints the bar at once by itself
 }

@@ -22,9 +22,9 @@ public:
     // Empties the bar for a run of the given number of steps.
     void Reset(int steps);
 
-    // The next step's update, as the worker's is: the percentage rewritten
-    // and the label sized to it, the bar advanced one step and repainted at
-    // once.
+    // The next step's update as bare Qt does it: the percentage rewritten
+    // and the label sized to it, the bar advanced one step, which Qt paints
+    // at once by itself.
     void ShowNextStep();
 
 private:

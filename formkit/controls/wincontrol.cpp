@@ -1,5 +1,8 @@
 #include "formkit/controls/wincontrol.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 #include <vector>
 
@@ -14,9 +17,12 @@ TWinControl::TWinControl(TComponent *AOwner, QWidget *widget)
 {
 }
 
+// What is still to be painted in the control's window is painted now: Qt
+// keeps it as the window's posted update request. A change that Qt painted
+// at once already (a progress bar's new value does) is not painted again.
 void TWinControl::Update()
 {
-    Widget()->repaint();
+    QCoreApplication::sendPostedEvents(Widget()->window(), QEvent::UpdateRequest);
 }
 
 void TWinControl::InsertControl(TControl &control)

@@ -15,7 +15,8 @@ public:
     // The control's place in its parent's Tab chain, counted from 0.
     TProperty<int> TabOrder;
 
-    // Repaints the control at once, before control returns to the event loop.
+    // Paints what is pending in the control at once, before control returns
+    // to the event loop; what is already painted is not painted twice.
     void Update();
 
     // Makes this the parent of "control", its widget placed inside this one's.
