@@ -51,39 +51,37 @@ class tst_WinControl : public QObject
     Q_OBJECT
 
 private slots:
-    void aStepIsPaintedOnceAndBeforeUpdateReturns();
-    void aPendingChangeIsPaintedBeforeUpdateReturns();
-    void nothingPendingPaintsNothing();
+    void whatIsPendingIsPaintedOnceBeforeUpdateReturns_data();
+    void whatIsPendingIsPaintedOnceBeforeUpdateReturns();
 };
 
-void tst_WinControl::aStepIsPaintedOnceAndBeforeUpdateReturns()
+enum class Change { None, Step, PendingUpdate };
+
+void tst_WinControl::whatIsPendingIsPaintedOnceBeforeUpdateReturns_data()
 {
-    ShownBar shown;
-    PaintCounter counter(*shown.bar);
-    shown.control->StepIt();
-    shown.control->Update();
-    QCOMPARE(counter.Paints, 1);
-    QCoreApplication::processEvents();
-    QCOMPARE(counter.Paints, 1);
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("paints");
+
+    QTest::newRow("nothing pending") << Change::None << 0;
+    QTest::newRow("a step, which Qt paints at once") << Change::Step << 1;
+    QTest::newRow("an update left to the event loop") << Change::PendingUpdate << 1;
 }
 
-void tst_WinControl::aPendingChangeIsPaintedBeforeUpdateReturns()
+void tst_WinControl::whatIsPendingIsPaintedOnceBeforeUpdateReturns()
 {
-    ShownBar shown;
-    PaintCounter counter(*shown.bar);
-    shown.bar->update(); // pending until the event loop, unless Update paints it
-    shown.control->Update();
-    QCOMPARE(counter.Paints, 1);
-    QCoreApplication::processEvents();
-    QCOMPARE(counter.Paints, 1);
-}
+    QFETCH(Change, change);
+    QFETCH(int, paints);
 
-void tst_WinControl::nothingPendingPaintsNothing()
-{
     ShownBar shown;
     PaintCounter counter(*shown.bar);
+    if (change == Change::Step)
+        shown.control->StepIt();
+    else if (change == Change::PendingUpdate)
+        shown.bar->update();
     shown.control->Update();
-    QCOMPARE(counter.Paints, 0);
+    QCOMPARE(counter.Paints, paints);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.Paints, paints); // nothing left over for the event loop
 }
 
 WAITFORM_TEST_MAIN(tst_WinControl)
