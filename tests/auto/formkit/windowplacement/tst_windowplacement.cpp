@@ -135,11 +135,6 @@ QRect outer(const TForm &form)
     return {form.Left, form.Top, form.Width, form.Height};
 }
 
-QPointF centre(QRect rect)
-{
-    return {rect.left() + rect.width() / 2.0, rect.top() + rect.height() / 2.0};
-}
-
 } // namespace
 
 class TestWindowPlacement : public QObject
@@ -189,37 +184,33 @@ void TestWindowPlacement::centredOver_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("over");
-    QTest::addColumn<bool>("clamped");
+    QTest::addColumn<QPoint>("expected");
 
-    QTest::newRow("openbox dialog over the main window") << QSize(359, 144) << QRect(199, 160, 461, 299) << false;
-    QTest::newRow("odd differences round down") << QSize(356, 122) << QRect(199, 160, 461, 299) << false;
-    QTest::newRow("same size") << QSize(461, 299) << QRect(199, 160, 461, 299) << false;
-    QTest::newRow("bigger than the window under it") << QSize(600, 400) << QRect(199, 160, 461, 299) << false;
-    QTest::newRow("over a window at the origin") << QSize(357, 123) << QRect(0, 0, 461, 299) << false;
+    QTest::newRow("openbox dialog over the main window") // 199 + 102 / 2, 160 + 155 / 2
+        << QSize(359, 144) << QRect(199, 160, 461, 299) << QPoint(250, 237);
+    QTest::newRow("odd differences round down") // 199 + 105 / 2, 160 + 177 / 2
+        << QSize(356, 122) << QRect(199, 160, 461, 299) << QPoint(251, 248);
+    QTest::newRow("same size") << QSize(461, 299) << QRect(199, 160, 461, 299) << QPoint(199, 160);
+    QTest::newRow("bigger than the window under it, rounding toward zero") // 199 - 139 / 2, 160 - 101 / 2
+        << QSize(600, 400) << QRect(199, 160, 461, 299) << QPoint(130, 110);
+    QTest::newRow("over a window at the origin") << QSize(357, 123) << QRect(0, 0, 461, 299) << QPoint(52, 88);
     // Centred, these would start left of or above the screen's origin.
-    QTest::newRow("bigger, at the origin") << QSize(600, 400) << QRect(0, 0, 461, 299) << true;
-    QTest::newRow("over a window off the top left") << QSize(357, 123) << QRect(-300, -200, 461, 299) << true;
+    QTest::newRow("bigger, at the origin") << QSize(600, 400) << QRect(0, 0, 461, 299) << QPoint(0, 0);
+    QTest::newRow("over a window off the top left") // -300 + 52, -200 + 88
+        << QSize(357, 123) << QRect(-300, -200, 461, 299) << QPoint(0, 0);
 }
 
 void TestWindowPlacement::centredOver()
 {
     QFETCH(QSize, size);
     QFETCH(QRect, over);
-    QFETCH(bool, clamped);
-    const QRect placed(TWindowPlacement::CentredOver(size, over), size);
-    if (clamped) {
-        QVERIFY(placed.left() == 0 || placed.top() == 0);
-        QVERIFY(placed.left() >= 0 && placed.top() >= 0);
-        return;
-    }
-    // Half a pixel off at most, where the difference in size is odd.
-    const QPointF offset = centre(placed) - centre(over);
-    QVERIFY2(std::abs(offset.x()) <= 0.5 && std::abs(offset.y()) <= 0.5,
-             qPrintable(QStringLiteral("centres %1 px, %2 px apart").arg(offset.x()).arg(offset.y())));
-    // The same for both sides: the rounding never depends on where the
-    // windows are.
-    const QRect shifted(TWindowPlacement::CentredOver(size, over.translated(37, 41)), size);
-    QCOMPARE(shifted.topLeft(), placed.topLeft() + QPoint(37, 41));
+    QFETCH(QPoint, expected);
+    const QPoint placed = TWindowPlacement::CentredOver(size, over);
+    QCOMPARE(placed, expected);
+    // Away from the origin the rounding never depends on where the windows
+    // are.
+    if (placed.x() > 0 && placed.y() > 0)
+        QCOMPARE(TWindowPlacement::CentredOver(size, over.translated(37, 41)), placed + QPoint(37, 41));
 }
 
 void TestWindowPlacement::keptOnScreen_data()
