@@ -5,7 +5,10 @@ layers, and no circle between its units.
 A unit is a header with its source (formkit/forms/form.h and form.cpp). A
 unit may include the units of its own folder and of the folders before it
 in LAYERS, never of one after it; and no unit may come back to itself
-through what it includes. Each fault is printed once, and any fails.
+through what it includes. A unit may not name a class of a later folder in
+a forward declaration either: that is a use of the later folder all the
+same, which only hides it from the includes. Each fault is printed once,
+and any fails.
 
     scripts/check-includes.py [ROOT]
 """
@@ -16,6 +19,11 @@ import sys
 
 LAYERS = ["core", "resources", "threads", "controls", "forms", "application", "platform"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"formkit/([^"]+)"', re.MULTILINE)
+# "class TForm;" on a line of its own, and a class's definition: its name
+# followed, after any "final" and base list, by its body.
+DECLARATION = re.compile(r"^\s*(?:class|struct)\s+(\w+)\s*;", re.MULTILINE)
+DEFINITION = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?::[^;{]*)?\{",
+                        re.MULTILINE)
 SOURCES = (".h", ".cpp", ".h.in")
 
 
@@ -28,18 +36,25 @@ def unit_of(path):
 
 
 def read_units(layer_root):
-    """Each unit with the units it includes."""
+    """Each unit with the units it includes; each unit with the classes it
+    declares ahead; and each class with the unit that defines it."""
     units = {}
+    declared = {}
+    defined = {}
     for folder, _, names in os.walk(layer_root):
         for name in names:
             path = os.path.relpath(os.path.join(folder, name), layer_root)
             unit = unit_of(path)
             if unit is None:
                 continue
-            with open(os.path.join(layer_root, path), encoding="utf-8") as text:
-                included = {unit_of(target) or target for target in INCLUDE.findall(text.read())}
+            with open(os.path.join(layer_root, path), encoding="utf-8") as file:
+                text = file.read()
+            included = {unit_of(target) or target for target in INCLUDE.findall(text)}
             units.setdefault(unit, set()).update(included - {unit})
-    return units
+            declared.setdefault(unit, set()).update(DECLARATION.findall(text))
+            for cls in DEFINITION.findall(text):
+                defined.setdefault(cls, unit)
+    return units, declared, defined
 
 
 def layer_of(unit):
@@ -55,6 +70,16 @@ def layer_faults(units):
         for target in sorted(included):
             if layer_of(target) is not None and layer_of(target) > layer_of(unit):
                 yield f"formkit/{unit} includes formkit/{target}: {target.split('/')[0]} comes after " \
+                      f"{unit.split('/')[0]}"
+
+
+def declaration_faults(declared, defined):
+    for unit, classes in sorted(declared.items()):
+        for cls in sorted(classes):
+            target = defined.get(cls)
+            if target is not None and layer_of(unit) is not None and layer_of(target) is not None \
+                    and layer_of(target) > layer_of(unit):
+                yield f"formkit/{unit} declares {cls} of formkit/{target}: {target.split('/')[0]} comes after " \
                       f"{unit.split('/')[0]}"
 
 
@@ -86,8 +111,8 @@ def circles(units):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    units = read_units(os.path.join(root, "formkit"))
-    faults = list(layer_faults(units)) + list(circles(units))
+    units, declared, defined = read_units(os.path.join(root, "formkit"))
+    faults = list(layer_faults(units)) + list(declaration_faults(declared, defined)) + list(circles(units))
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -3,7 +3,7 @@
 
 #include "formkit/controls/button.h"
 #include "formkit/forms/form.h"
-#include "formkit/resources/published.h"
+#include "formkit/forms/published.h"
 
 class TWaitThread;
 

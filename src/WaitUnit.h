@@ -5,7 +5,7 @@
 #include "formkit/controls/label.h"
 #include "formkit/controls/progressbar.h"
 #include "formkit/forms/form.h"
-#include "formkit/resources/published.h"
+#include "formkit/forms/published.h"
 
 // The progress dialog of a run: "Searching ...", the percentage, the bar and
 // Cancel. The worker drives it; Cancel only hides it.

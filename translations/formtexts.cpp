@@ -14,9 +14,9 @@
 
 #include "formkit/core/exception.h"
 #include "formkit/forms/formloader.h"
+#include "formkit/forms/published.h"
 #include "formkit/resources/formresource.h"
 #include "formkit/resources/formtext.h"
-#include "formkit/resources/published.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "formkit/core/exception.h"
 #include "formkit/forms/form.h"
 #include "formkit/forms/formloader.h"
-#include "formkit/resources/published.h"
+#include "formkit/forms/published.h"
 
 #include <QString>
 

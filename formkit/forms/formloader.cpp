@@ -3,7 +3,7 @@
 #include "formkit/controls/label.h"
 #include "formkit/controls/progressbar.h"
 #include "formkit/forms/form.h"
-#include "formkit/resources/published.h"
+#include "formkit/forms/published.h"
 
 #include <map>
 #include <set>

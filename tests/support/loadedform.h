@@ -4,8 +4,8 @@
 #include "formkit/core/exception.h"
 #include "formkit/forms/form.h"
 #include "formkit/forms/formloader.h"
+#include "formkit/forms/published.h"
 #include "formkit/resources/formresource.h"
-#include "formkit/resources/published.h"
 
 #include <QString>
 

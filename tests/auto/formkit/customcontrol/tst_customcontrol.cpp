@@ -8,7 +8,7 @@
 
 #include "formkit/controls/wincontrol.h"
 #include "formkit/forms/form.h"
-#include "formkit/resources/published.h"
+#include "formkit/forms/published.h"
 
 #include <QCheckBox>
 #include <QTest>

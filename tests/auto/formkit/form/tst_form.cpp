@@ -14,7 +14,7 @@
 #include "formkit/forms/form.h"
 #include "formkit/forms/formaccessible.h"
 #include "formkit/forms/formwindow.h"
-#include "formkit/resources/published.h"
+#include "formkit/forms/published.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -7,8 +7,8 @@
 
 #include "formkit/core/exception.h"
 #include "formkit/forms/formloader.h"
+#include "formkit/forms/published.h"
 #include "formkit/resources/formresource.h"
-#include "formkit/resources/published.h"
 
 #include <QTest>
 

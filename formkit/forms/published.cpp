@@ -1,4 +1,4 @@
-#include "formkit/resources/published.h"
+#include "formkit/forms/published.h"
 
 const TPublishedTable::HandlerBinder *TPublishedTable::FindHandler(const QString &name) const
 {

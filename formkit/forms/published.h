@@ -1,7 +1,7 @@
 #ifndef FORMKIT_PUBLISHED_H
 #define FORMKIT_PUBLISHED_H
 
-#include "formkit/resources/controlclass.h"
+#include "formkit/forms/controlclass.h"
 
 #include <QAnyStringView>
 #include <QString>
