@@ -3,24 +3,32 @@ puts them under PREFIX: the desktop entry starts the installed program and
 passes desktop-file-validate; the icon is in the hicolor theme at every size,
 each picture the size its folder says and not blank, and at 32 px the same
 picture as the program's own icon; the AppStream file passes
-appstreamcli validate and names the entry; the program's translation
-catalogues are in its data folder, and the entry and the AppStream file
-speak each of their languages; the manual page reads without a warning
-from man."""
+tests/appstream/checkmetainfo.py (both validators, offline) and names the
+entry, and a distribution's catalogue made from the installation
+(appstreamcli compose) keeps the program and its icon; the program's
+translation catalogues are in its data folder, and the entry and the
+AppStream file speak each of their languages; the manual page reads without
+a warning from man."""
 
 import argparse
 import configparser
 import glob
+import gzip
 import os
 import re
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ElementTree
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 # What a desktop shows of the program in the user's language.
 TRANSLATED_ENTRY_KEYS = ("Name", "GenericName", "Comment", "Keywords")
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
+CHECK_METAINFO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "appstream", "checkmetainfo.py")
+# The sizes of the theme's icon that a catalogue keeps for software centres;
+# below 64 px, appstreamcli compose finds no icon for the program.
+CATALOGUE_ICON_SIZES = (64, 128)
 
 
 def quiet(command):
@@ -99,16 +107,54 @@ def check_metainfo(prefix, app_id, failures):
     if not os.path.isfile(path):
         failures.append(f"no AppStream file at share/metainfo/{app_id}.metainfo.xml")
         return
-    result = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", path],
-                            capture_output=True, text=True)
-    # Pedantic hints are listed, not failed; warnings and errors fail.
-    if result.returncode != 0 or re.search(r"^[WE]:", result.stdout, re.MULTILINE):
-        failures.append(f"appstreamcli validate does not accept the AppStream file:\n{result.stdout}")
+    said = quiet([sys.executable, CHECK_METAINFO, path])
+    if said:
+        failures.append(f"the AppStream file fails its checks:\n{said}")
     root = ElementTree.parse(path).getroot()
     if root.findtext("id") != app_id:
         failures.append(f"the AppStream ID is '{root.findtext('id')}', not {app_id}")
     if root.findtext("launchable") != f"{app_id}.desktop":
         failures.append(f"the AppStream file launches '{root.findtext('launchable')}', not {app_id}.desktop")
+
+
+def compose_hints(hints_dir):
+    """The tags of the warnings and errors that appstreamcli compose noted."""
+    said = "".join(open(path, encoding="utf-8").read() for path in glob.glob(os.path.join(hints_dir, "*.yaml")))
+    # The report's first part gives each tag's severity, the second the tags noted.
+    severity = dict(re.findall(r"^- Tag: (\S+)\n\s+Severity: (\w+)", said, re.MULTILINE))
+    noted = re.findall(r"^\s+- tag: (\S+)", said, re.MULTILINE)
+    return [tag for tag in noted if severity.get(tag) in ("error", "warning")]
+
+
+def check_catalogue(prefix, app_id, failures):
+    """What a distribution's catalogue generator makes of the installation,
+    offline: the program is in the catalogue, with its icon at a size that
+    software centres show."""
+    with tempfile.TemporaryDirectory(prefix="waitform-compose-") as out:
+        result = subprocess.run(["appstreamcli", "compose", "--no-net", "--no-color", "--prefix=/", "--origin=waitform",
+                                 f"--result-root={out}", f"--data-dir={out}/xml", f"--icons-dir={out}/icons",
+                                 f"--hints-dir={out}/hints", prefix], capture_output=True, text=True)
+        if result.returncode != 0:
+            failures.append(f"appstreamcli compose fails on the installation:\n{result.stdout}{result.stderr}")
+            return
+        noted = compose_hints(os.path.join(out, "hints"))
+        if noted:
+            failures.append(f"appstreamcli compose notes {', '.join(noted)} on the installation")
+        try:
+            with gzip.open(os.path.join(out, "xml", "waitform.xml.gz")) as catalogue:
+                root = ElementTree.parse(catalogue).getroot()
+        except (OSError, ElementTree.ParseError) as error:
+            failures.append(f"appstreamcli compose wrote no catalogue: {error}")
+            return
+        component = next((c for c in root.iter("component") if c.findtext("id") == app_id), None)
+        if component is None:
+            failures.append(f"appstreamcli compose leaves {app_id} out of the catalogue")
+            return
+        sizes = {int(icon.get("width", 0)) for icon in component.findall("icon[@type='cached']")
+                 if os.path.isfile(os.path.join(out, "icons", f"{icon.get('width')}x{icon.get('height')}", icon.text))}
+        if not sizes.issuperset(CATALOGUE_ICON_SIZES):
+            failures.append(f"the catalogue has the icon at {sorted(sizes)} px, "
+                            f"not at {', '.join(map(str, CATALOGUE_ICON_SIZES))}")
 
 
 def catalogue_languages(prefix, program, failures):
@@ -168,6 +214,7 @@ def main():
     check_desktop_entry(args.prefix, args.app_id, failures)
     check_icons(args.prefix, args.app_id, args.program_icon, failures)
     check_metainfo(args.prefix, args.app_id, failures)
+    check_catalogue(args.prefix, args.app_id, failures)
     check_languages(args.prefix, args.app_id, catalogue_languages(args.prefix, "waitform", failures), failures)
     check_manual(args.prefix, "waitform", failures)
     for failure in failures:
