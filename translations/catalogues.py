@@ -66,7 +66,9 @@ def merge(arguments, targets):
         forms_texts = os.path.join(scratch, "forms.ts")
         forms = sorted(glob.glob(os.path.join(source, "src", "*.form")))
         subprocess.run([commands["formtexts"], forms_texts] + forms, check=True)
-        command = [commands["lupdate"]] + LUPDATE_OPTIONS
+        # The sources include the layer's headers by their path from the
+        # project ("formkit/core/translation.h"), as the build does.
+        command = [commands["lupdate"]] + LUPDATE_OPTIONS + ["-I", source]
         command += [os.path.join(source, "formkit"), os.path.join(source, "src"), forms_texts, "-ts"] + targets
         subprocess.run(command, check=True)
 
