@@ -3,14 +3,13 @@
 // code's own texts: lupdate reads no form resource, but takes a .ts file as
 // one of its sources.
 //
-//     formtexts OUTPUT.ts FOLDER FILE.form...
+//     formtexts OUTPUT.ts FILE.form...
 //
 // Each text is a message in the context of its form's class and component
 // ("TWaitForm.Button1"), with the property that holds it ("Caption") as its
-// comment and its line in the form resource as its location, written
-// relative to FOLDER, where the catalogues are. Which properties are texts
-// the layer's own tables say, as they do when a form loads. A resource that
-// the reader rejects ends the command with its message and status 1.
+// comment; the catalogues keep no locations. Which properties are texts the
+// layer's own tables say, as they do when a form loads. A resource that the
+// reader rejects ends the command with its message and status 1.
 
 #include "formkit/core/exception.h"
 #include "formkit/forms/formloader.h"
@@ -18,7 +17,6 @@
 #include "formkit/resources/formresource.h"
 #include "formkit/resources/formtext.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -26,15 +24,10 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
-
-struct TLocatedText
-{
-    TFormText Text;
-    QString File;
-};
 
 QString ReadFile(const QString &path)
 {
@@ -53,7 +46,9 @@ std::vector<TFormText> TextsOf(const QString &path)
     return TFormLoader(resource, noneOfItsOwn).Texts();
 }
 
-void WriteCatalogue(QIODevice &device, const std::map<QString, std::vector<TLocatedText>> &contexts)
+// Contexts in the order of their names, and a context's texts in the order
+// its form holds them, so that the same forms always give the same file.
+void WriteCatalogue(QIODevice &device, const std::map<QString, std::vector<TFormText>> &contexts)
 {
     QXmlStreamWriter xml(&device);
     xml.setAutoFormatting(true);
@@ -64,13 +59,10 @@ void WriteCatalogue(QIODevice &device, const std::map<QString, std::vector<TLoca
     for (const auto &[context, texts] : contexts) {
         xml.writeStartElement(QStringLiteral("context"));
         xml.writeTextElement(QStringLiteral("name"), context);
-        for (const TLocatedText &text : texts) {
+        for (const TFormText &text : texts) {
             xml.writeStartElement(QStringLiteral("message"));
-            xml.writeEmptyElement(QStringLiteral("location"));
-            xml.writeAttribute(QStringLiteral("filename"), text.File);
-            xml.writeAttribute(QStringLiteral("line"), QString::number(text.Text.Line));
-            xml.writeTextElement(QStringLiteral("source"), text.Text.Source);
-            xml.writeTextElement(QStringLiteral("comment"), text.Text.Property);
+            xml.writeTextElement(QStringLiteral("source"), text.Source);
+            xml.writeTextElement(QStringLiteral("comment"), text.Property);
             xml.writeStartElement(QStringLiteral("translation"));
             xml.writeAttribute(QStringLiteral("type"), QStringLiteral("unfinished"));
             xml.writeEndElement();
@@ -85,19 +77,16 @@ void WriteCatalogue(QIODevice &device, const std::map<QString, std::vector<TLoca
 
 int main(int argc, char *argv[])
 {
-    if (argc < 4) {
-        std::fputs("usage: formtexts OUTPUT.ts FOLDER FILE.form...\n", stderr);
+    if (argc < 3) {
+        std::fputs("usage: formtexts OUTPUT.ts FILE.form...\n", stderr);
         return 2;
     }
     const QString output = QFile::decodeName(argv[1]);
-    const QDir folder(QFile::decodeName(argv[2]));
     try {
-        std::map<QString, std::vector<TLocatedText>> contexts;
-        for (int i = 3; i < argc; ++i) {
-            const QString path = QFile::decodeName(argv[i]);
-            const QString file = folder.relativeFilePath(QFileInfo(path).absoluteFilePath());
-            for (const TFormText &text : TextsOf(path))
-                contexts[text.Context].push_back({text, file});
+        std::map<QString, std::vector<TFormText>> contexts;
+        for (int i = 2; i < argc; ++i) {
+            for (TFormText &text : TextsOf(QFile::decodeName(argv[i])))
+                contexts[text.Context].push_back(std::move(text));
         }
         QSaveFile file(output);
         if (!file.open(QIODevice::WriteOnly))

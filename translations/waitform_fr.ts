@@ -1,10 +1,9 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="fr_FR">
+<TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
     <name>TMainForm</name>
     <message>
-        <location filename="../src/TMAINFORM.form" line="7"/>
         <source>MainForm</source>
         <comment>Caption</comment>
         <translation>Fenêtre principale</translation>
@@ -13,7 +12,6 @@
 <context>
     <name>TMainForm.Button1</name>
     <message>
-        <location filename="../src/TMAINFORM.form" line="22"/>
         <source>Start</source>
         <comment>Caption</comment>
         <translation>Démarrer</translation>
@@ -22,7 +20,6 @@
 <context>
     <name>TThread</name>
     <message>
-        <location filename="../formkit/threads/thread.cpp" line="73"/>
         <source>A thread cannot be created: %1</source>
         <translation>Impossible de créer un thread : %1</translation>
     </message>
@@ -30,7 +27,6 @@
 <context>
     <name>TWaitForm</name>
     <message>
-        <location filename="../src/TWAITFORM.form" line="10"/>
         <source>WaitForm</source>
         <comment>Caption</comment>
         <translation>Veuillez patienter</translation>
@@ -39,7 +35,6 @@
 <context>
     <name>TWaitForm.Button1</name>
     <message>
-        <location filename="../src/TWAITFORM.form" line="41"/>
         <source>Cancel</source>
         <comment>Caption</comment>
         <translation>Annuler</translation>
@@ -48,7 +43,6 @@
 <context>
     <name>TWaitForm.Label1</name>
     <message>
-        <location filename="../src/TWAITFORM.form" line="27"/>
         <source>Label1</source>
         <comment>Caption</comment>
         <translation>Label1</translation>
@@ -57,7 +51,6 @@
 <context>
     <name>TWaitForm.Label2</name>
     <message>
-        <location filename="../src/TWAITFORM.form" line="34"/>
         <source>Searching ...</source>
         <comment>Caption</comment>
         <translation>Recherche...</translation>
@@ -66,7 +59,6 @@
 <context>
     <name>TWaitForm.ProgressBar1</name>
     <message>
-        <location filename="../src/TWAITFORM.form" line="53"/>
         <source>Search progress</source>
         <comment>AccessibleName</comment>
         <translation>Progression de la recherche</translation>
@@ -75,7 +67,6 @@
 <context>
     <name>TWaitThread</name>
     <message>
-        <location filename="../src/WaitThread.cpp" line="51"/>
         <source>(%1%)</source>
         <translation>(%1%)</translation>
     </message>
