@@ -1,20 +1,18 @@
 """What a task bar or dock hears of the program: the launcher-entry signals
-on the test's session bus, as dbus-monitor prints them."""
+on the test's session bus, subscribed to over a connection of the test's
+own (GDBus, through Debian's Python bindings of GLib)."""
 
 import os
-import re
-import subprocess
+import threading
+import time
 
-from desktop import wait_for
+from gi.repository import Gio, GLib
 
 INTERFACE = "com.canonical.Unity.LauncherEntry"
-_SIGNAL = re.compile(r"^signal time=(\d+\.\d+) .*interface=" + re.escape(INTERFACE) + r"; member=Update$", re.M)
-_PROPERTY = re.compile(r'string "([^"]+)"\s+variant\s+(double|boolean)\s+(\S+)')
-_FIRST_STRING = re.compile(r'^\s*string "([^"]*)"', re.M)
 
 
 class Update:
-    """One update: when the bus carried it (wall-clock seconds), the entry
+    """One update: when it reached the test (wall-clock seconds), the entry
     it is for, and the properties it sets."""
 
     def __init__(self, at, app_uri, properties):
@@ -35,24 +33,61 @@ class Update:
 
 
 class Monitor:
-    """dbus-monitor on the session bus in env, listening for launcher-entry
-    updates; started before the program, so that it misses none."""
+    """Listens on the session bus in env for launcher-entry updates, from
+    before the program starts, so that it misses none. The signals are
+    taken on a thread of the monitor's own, which runs the connection's
+    main context, so that each is timed as it arrives whatever the test is
+    doing."""
 
-    def __init__(self, processes, env, log_path):
-        self._processes = processes
-        self._log_path = log_path
-        with open(log_path, "w") as log:
-            self._process = processes.start(["dbus-monitor", "--session", f"type='signal',interface='{INTERFACE}'"],
-                                            env=env, stdout=log, stderr=subprocess.STDOUT)
-        # Listening once it hears a signal of its own kind.
-        def hears_probe():
-            subprocess.run(["dbus-send", "--session", "--type=signal", "/probe", f"{INTERFACE}.Update",
-                            "string:probe"], env=env, check=True, timeout=30)
-            return "string \"probe\"" in self._text()
-        wait_for("dbus-monitor listening", hears_probe)
+    def __init__(self, env):
+        self._heard = []
+        self._lock = threading.Lock()
+        self._context = GLib.MainContext()
+        self._loop = GLib.MainLoop(self._context)
+        self._connection = None
+        self._failure = None
+        subscribed = threading.Event()
+        self._thread = threading.Thread(target=self._listen, args=(env["DBUS_SESSION_BUS_ADDRESS"], subscribed),
+                                        name="launcher-entry monitor", daemon=True)
+        self._thread.start()
+        subscribed.wait()
+        if self._failure:
+            self._thread.join()
+            raise self._failure
+
+    def _listen(self, address, subscribed):
+        self._context.push_thread_default()
+        try:
+            self._connection = Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+            self._connection.signal_subscribe(None, INTERFACE, "Update", None, None, Gio.DBusSignalFlags.NONE,
+                                              self._update_heard)
+            # The bus takes a connection's messages in order: once it has
+            # answered this call, the match rule of the subscription is in
+            # place.
+            self._connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                       "GetId", None, None, Gio.DBusCallFlags.NONE, -1, None)
+        except GLib.Error as error:
+            self._failure = error
+            subscribed.set()
+            return
+        subscribed.set()
+        self._loop.run()
+        self._connection.close_sync(None)
+        self._context.pop_thread_default()
+
+    def _update_heard(self, _connection, _sender, _path, _interface, _member, parameters):
+        at = time.time()
+        if parameters.get_type_string() != "(sa{sv})":
+            return
+        app_uri, properties = parameters.unpack()
+        with self._lock:
+            self._heard.append(Update(at, app_uri, properties))
 
     def stop(self):
-        self._processes.stop(self._process)
+        self._context.invoke_full(GLib.PRIORITY_DEFAULT, self._loop.quit)
+        self._thread.join()
 
     def __enter__(self):
         return self
@@ -60,26 +95,10 @@ class Monitor:
     def __exit__(self, *exception):
         self.stop()
 
-    def _text(self):
-        with open(self._log_path, errors="replace") as log:
-            return log.read()
-
     def updates(self, app_uri):
         """Every update heard for the entry, in order."""
-        text = self._text()
-        found = []
-        headers = list(_SIGNAL.finditer(text))
-        for index, header in enumerate(headers):
-            end = headers[index + 1].start() if index + 1 < len(headers) else len(text)
-            body = text[header.end():end]
-            first = _FIRST_STRING.search(body)
-            if not first or first.group(1) != app_uri:
-                continue
-            properties = {}
-            for name, kind, value in _PROPERTY.findall(body):
-                properties[name] = float(value) if kind == "double" else value == "true"
-            found.append(Update(float(header.group(1)), app_uri, properties))
-        return found
+        with self._lock:
+            return [update for update in self._heard if update.app_uri == app_uri]
 
 
 def app_uri_of(program):

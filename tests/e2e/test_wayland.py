@@ -123,7 +123,7 @@ def compositor(request, processes, scratch):
 @pytest.fixture
 def monitor(processes, scratch, compositor):
     """What the task bar hears, from before the program starts on."""
-    with taskbar.Monitor(processes, compositor.env, os.path.join(scratch, "dbus-monitor.log")) as listening:
+    with taskbar.Monitor(compositor.env) as listening:
         yield listening
 
 

@@ -276,8 +276,7 @@ def test_the_dialog_reopens_where_the_user_moved_it(session):
 def test_the_task_bar_follows_the_run_and_cancel_takes_it_off_at_once(session):
     main = session.main_window_in_place()
     entry = taskbar.app_uri_of(session.program.path)
-    with taskbar.Monitor(session.desktop.processes, session.desktop.env,
-                         os.path.join(session.desktop.scratch, "dbus-monitor.log")) as monitor:
+    with taskbar.Monitor(session.desktop.env) as monitor:
         session.click_start(main)
         session.dialog()
         wait_for("the dialog closing by itself", lambda: not session.dialog_shown(), RUN_AT_MOST, interval=0.2)
