@@ -15,6 +15,8 @@ namespace {
 // Counts the paint events that reach one widget.
 class PaintCounter final : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
 
