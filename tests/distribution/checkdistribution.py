@@ -96,7 +96,8 @@ def loaded_catalogue(program):
             return None
         finally:
             process.send_signal(signal.SIGTERM)
-            process.wait(timeout=60)
+            # What it prints as it ends is read, so that it cannot block on the pipe.
+            process.communicate(timeout=60)
 
 
 def main():
