@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 TApplication *Application = nullptr;
@@ -140,12 +141,13 @@ QStringList ArgumentsOf(int argc, char **argv)
 
 // Answers --help, --version and a wrong command line, and ends the program
 // there, as Qt's own parser does: nothing has been made yet that would need
-// an orderly end, and no display is needed for the answer.
-void AnswerCommandLine(int argc, char **argv)
+// an orderly end, and no display is needed for the answer. Read before Qt
+// takes its own options away.
+TCommandLine AnswerCommandLine(int argc, char **argv)
 {
-    const TCommandLine commandLine(ArgumentsOf(argc, argv));
+    TCommandLine commandLine(ArgumentsOf(argc, argv));
     if (commandLine.Request() != TCommandLine::TRequest::Answer)
-        return;
+        return commandLine;
     std::fputs(commandLine.Output().toLocal8Bit().constData(), stdout);
     std::fputs(commandLine.Errors().toLocal8Bit().constData(), stderr);
     std::exit(commandLine.ExitStatus()); // NOLINT(concurrency-mt-unsafe): no other thread exists yet
@@ -239,7 +241,7 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
-    AnswerCommandLine(m_argc, m_argv);
+    const TCommandLine commandLine = AnswerCommandLine(m_argc, m_argv);
     const QString programName = m_argc > 0 ? QFileInfo(QString::fromLocal8Bit(m_argv[0])).fileName() : QString();
     RequireDescriptors(programName);
     ShareOneMallocArena();
@@ -252,6 +254,10 @@ void TApplication::Initialize()
     m_errorBoxReserve = std::make_unique<TMemoryReserve>(ErrorBoxReserve);
     RequireQtThreadPool(programName);
     m_app = MakeQApplication(m_argc, m_argv);
+    // Qt gives the user's geometry to the first window it shows, and the
+    // main form's own placement would undo it: the form takes it instead.
+    m_mainFormGeometry = TWindowGeometry::FromArgument(
+        commandLine.WindowGeometry(QGuiApplication::platformName() == QLatin1String("xcb")));
     // Before the first form: the forms' texts are looked up as they load.
     m_catalogues = std::make_unique<TCatalogues>(
         QLocale::system(), QString::fromLatin1(ProjectInfo::CatalogueName),
@@ -274,6 +280,8 @@ void TApplication::Run()
 {
     if (!m_app || !m_mainForm)
         return;
+    if (m_mainFormGeometry && !m_mainForm->Visible)
+        m_mainForm->TakeWindowGeometry(*std::exchange(m_mainFormGeometry, std::nullopt));
     m_mainForm->Show();
     try {
         QApplication::exec();

@@ -7,12 +7,14 @@
 #include "formkit/forms/form.h"
 #include "formkit/forms/formloader.h"
 #include "formkit/forms/published.h"
+#include "formkit/forms/windowgeometry.h"
 
 #include <QString>
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QApplication;
 class QObject;
@@ -93,6 +95,9 @@ private:
     // The error box, installed as the layer's exception sink.
     std::unique_ptr<TExceptionSink> m_errorBox;
     TForm *m_mainForm = nullptr;
+    // What the user asked of the main window's first show, as bare Qt
+    // gives it to a program's first window.
+    std::optional<TWindowGeometry> m_mainFormGeometry;
     QString m_title;
 };
 

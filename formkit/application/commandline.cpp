@@ -84,6 +84,9 @@ TCommandLine::TCommandLine(const QStringList &arguments)
         Refuse(programName, QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
         return;
     }
+    // Qt reads these options too, and takes them away as it does.
+    m_windowGeometry = parser.value(QStringLiteral("qwindowgeometry"));
+    m_x11Geometry = parser.value(QStringLiteral("geometry"));
     if (parser.isSet(help) || parser.isSet(helpAll)) {
         m_request = TRequest::Answer;
         // Qt's parser names the program only once an application object
@@ -94,6 +97,13 @@ TCommandLine::TCommandLine(const QStringList &arguments)
         m_request = TRequest::Answer;
         m_output = QStringLiteral("%1 %2\n").arg(programName, QString::fromLatin1(ProjectInfo::Version));
     }
+}
+
+QString TCommandLine::WindowGeometry(bool onX11) const
+{
+    if (!m_windowGeometry.isEmpty() || !onX11)
+        return m_windowGeometry;
+    return m_x11Geometry;
 }
 
 void TCommandLine::Refuse(const QString &programName, const QString &reason)

@@ -27,6 +27,10 @@ public:
     QString Output() const { return m_output; }
     QString Errors() const { return m_errors; }
     int ExitStatus() const { return m_exitStatus; }
+    // The main window's size and place as the user gave them
+    // (-qwindowgeometry, or -geometry, which Qt takes on X11 alone); empty
+    // where none was given.
+    QString WindowGeometry(bool onX11) const;
 
     static constexpr int MisuseStatus = 2;
 
@@ -37,6 +41,8 @@ private:
     QString m_output;
     QString m_errors;
     int m_exitStatus = 0;
+    QString m_windowGeometry;
+    QString m_x11Geometry;
 };
 
 #endif

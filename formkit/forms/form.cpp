@@ -5,6 +5,7 @@
 #include "formkit/forms/formaccessible.h"
 #include "formkit/forms/formwindow.h"
 #include "formkit/forms/framesource.h"
+#include "formkit/forms/windowgeometry.h"
 #include "formkit/forms/windowplacement.h"
 
 #include <QScreen>
@@ -40,6 +41,20 @@ void TForm::AttachToApplication(const TReadProperty<TForm *> &mainForm, std::fun
     m_terminateApplication = std::move(terminate);
     if (IsDialog())
         ReplaceWidget(new TDialogWindow([this] { CloseRequested(); }));
+}
+
+void TForm::TakeWindowGeometry(const TWindowGeometry &geometry)
+{
+    const QWidget &window = *Widget();
+    if (const auto width = geometry.Width(window.minimumWidth(), window.maximumWidth()))
+        ClientWidth = *width;
+    if (const auto height = geometry.Height(window.minimumHeight(), window.maximumHeight()))
+        ClientHeight = *height;
+    if (!geometry.HasPlace())
+        return;
+    const QScreen *screen = window.screen();
+    const QRect outer = BoundsRect();
+    SetBoundsRect({geometry.OuterPlace(outer, screen ? screen->virtualGeometry() : QRect()), outer.size()});
 }
 
 TForm *TForm::MainFormOfApplication() const

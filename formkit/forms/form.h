@@ -14,6 +14,7 @@
 #include <optional>
 
 class TFrameSource;
+class TWindowGeometry;
 
 // A top-level window whose layout comes from the form resource named after
 // its class in capitals (TMainForm reads TMAINFORM).
@@ -59,6 +60,13 @@ public:
     // what ends the program when the main form closes. A form that is not
     // attached stands alone.
     void AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate);
+
+    // Called by the application before the main form's first show: the
+    // size and place that the user gave on the command line, in place of
+    // the designed ones, as if the program had set ClientWidth,
+    // ClientHeight, Left and Top. The form then opens as it would at
+    // those, inside the screen's free area.
+    void TakeWindowGeometry(const TWindowGeometry &geometry);
 
 protected:
     void Loaded() override;

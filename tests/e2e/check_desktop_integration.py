@@ -8,7 +8,8 @@ entry, and a distribution's catalogue made from the installation
 (appstreamcli compose) keeps the program and its icon; the program's
 translation catalogues are in its data folder, and the entry and the
 AppStream file speak each of their languages; the manual page reads without
-a warning from man."""
+a warning from man, and each file that it names is where the installation
+put it."""
 
 import argparse
 import configparser
@@ -189,12 +190,29 @@ def check_languages(prefix, app_id, languages, failures):
                             f"{len(english)} in English")
 
 
-def check_manual(prefix, program, failures):
+def files_named(page):
+    """The paths in the FILES section of a manual page's source."""
+    opener = gzip.open if page.endswith(".gz") else open
+    with opener(page, "rt", encoding="utf-8") as source:
+        lines = source.read().splitlines()
+    start = lines.index(".SH FILES") + 1 if ".SH FILES" in lines else len(lines)
+    end = next((i for i in range(start, len(lines)) if lines[i].startswith(".SH ")), len(lines))
+    return [line[len(".I "):].strip() for line in lines[start:end] if line.startswith(".I ")]
+
+
+def check_manual(prefix, installed_for, program, failures):
     pages = [os.path.join(prefix, "share", "man", "man1", f"{program}.1{ending}") for ending in ("", ".gz")]
     page = next((path for path in pages if os.path.isfile(path)), None)
     if page is None:
         failures.append(f"no manual page at share/man/man1/{program}.1")
         return
+    # The page names the files where the build installs them; here they are
+    # under PREFIX.
+    for named in files_named(page):
+        if not named.startswith(installed_for.rstrip("/") + "/"):
+            failures.append(f"the manual page names {named}, outside {installed_for}")
+        elif not glob.glob(os.path.join(prefix, os.path.relpath(named, installed_for))):
+            failures.append(f"the manual page names {named}, which the installation does not hold")
     result = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, text=True,
                             env=dict(os.environ, MANWIDTH="80"))
     if result.returncode != 0 or result.stderr.strip():
@@ -209,6 +227,9 @@ def main():
     parser.add_argument("--prefix", required=True, help="where the program is installed")
     parser.add_argument("--app-id", required=True, help="the name desktops know the program by")
     parser.add_argument("--program-icon", help="the program's own 32 px icon, to hold the theme's against")
+    parser.add_argument("--installed-for",
+                        help="the prefix that the build installs into, whose paths the manual page names "
+                             "(PREFIX where not given)")
     args = parser.parse_args()
     failures = []
     check_desktop_entry(args.prefix, args.app_id, failures)
@@ -216,7 +237,7 @@ def main():
     check_metainfo(args.prefix, args.app_id, failures)
     check_catalogue(args.prefix, args.app_id, failures)
     check_languages(args.prefix, args.app_id, catalogue_languages(args.prefix, "waitform", failures), failures)
-    check_manual(args.prefix, "waitform", failures)
+    check_manual(args.prefix, args.installed_for or args.prefix, "waitform", failures)
     for failure in failures:
         print(failure)
     sys.exit(1 if failures else 0)

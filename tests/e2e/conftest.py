@@ -120,6 +120,12 @@ def program_env():
 
 
 @pytest.fixture
+def program_arguments():
+    """The program's command line after its name."""
+    return ()
+
+
+@pytest.fixture
 def scale():
     """The density the program runs at (QT_SCALE_FACTOR in program_env)."""
     return 1
@@ -138,9 +144,10 @@ UNTRANSLATED = {"LANG": "C.UTF-8", "LC_ALL": "", "LC_MESSAGES": "", "LANGUAGE": 
 
 
 @pytest.fixture
-def program(processes, scratch, desktop, program_path, program_env):
+def program(processes, scratch, desktop, program_path, program_env, program_arguments):
     env = dict(UNTRANSLATED, **program_env)
-    with Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), env) as started:
+    with Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), env,
+                 program_arguments) as started:
         yield started
 
 

@@ -218,6 +218,31 @@ def test_the_windows_carry_their_titles_and_their_designed_sizes(session):
     session.cancel_and_close(dialog, main, RUN_AT_MOST)
 
 
+# The user's size and place for the main window, as every Qt program takes
+# them: its inside 300x200, its frame's corner at 150,100 on the 1024x768
+# screen, in place of the 461x299 at 199,160 that its layout gives.
+@pytest.mark.parametrize("program_arguments", [("-qwindowgeometry", "300x200+150+100"),
+                                               ("-geometry", "300x200+150+100")],
+                         ids=["qwindowgeometry", "geometry"])
+def test_the_main_window_opens_at_the_geometry_on_the_command_line(session):
+    main = session.main_window()
+    since = []  # when the window was first seen so, since it last was not
+
+    def settled_there():
+        x, y, _, _ = main.frame()
+        if (x, y, *main.geometry()[2:]) != (150, 100, 300, 200):
+            since.clear()
+            return False
+        since[:] = since or [time.monotonic()]
+        return time.monotonic() - since[0] >= SETTLED_AFTER
+    try:
+        wait_for("the main window at 150,100 with its inside 300x200", settled_there, interval=0.02)
+    except TimeoutError:
+        raise AssertionError(f"the main window's frame is at {main.frame()[:2]} and its inside "
+                             f"{main.geometry()[2:]}, not at 150,100 and 300x200") from None
+    assert session.close_main_window(main) == 0
+
+
 def test_the_bar_on_screen_fills_by_one_twentieth_per_step(session):
     main = session.main_window_in_place()
     # Timed from before the click: the click's tools may return well after

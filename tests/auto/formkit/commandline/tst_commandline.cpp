@@ -17,6 +17,8 @@ private slots:
     void answersOrLetsTheProgramRun();
     void helpListsQtsOptionsBesideTheProgramsOwn_data();
     void helpListsQtsOptionsBesideTheProgramsOwn();
+    void keepsTheUsersWindowGeometry_data();
+    void keepsTheUsersWindowGeometry();
 };
 
 using Request = TCommandLine::TRequest;
@@ -115,6 +117,36 @@ void tst_CommandLine::helpListsQtsOptionsBesideTheProgramsOwn()
     for (const char *option :
          {"--help", "--help-all", "--version", "--platform <", "--display <", "--style <", "--reverse"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
+}
+
+void tst_CommandLine::keepsTheUsersWindowGeometry_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("onX11");
+    QTest::addColumn<QString>("elsewhere");
+
+    QTest::newRow("none") << QStringList{"waitform"} << ""
+                          << "";
+    QTest::newRow("-qwindowgeometry, on every platform")
+        << QStringList{"waitform", "-qwindowgeometry", "300x200+600+100"} << "300x200+600+100"
+        << "300x200+600+100";
+    QTest::newRow("-geometry, on X11 alone") << QStringList{"waitform", "--geometry", "300x200-0-0"} << "300x200-0-0"
+                                             << "";
+    QTest::newRow("the last given") << QStringList{"waitform", "-qwindowgeometry", "+1+1", "-qwindowgeometry", "+2+2"}
+                                    << "+2+2"
+                                    << "+2+2";
+}
+
+void tst_CommandLine::keepsTheUsersWindowGeometry()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, onX11);
+    QFETCH(QString, elsewhere);
+
+    const TCommandLine commandLine(arguments);
+    QCOMPARE(commandLine.Request(), TCommandLine::TRequest::Run);
+    QCOMPARE(commandLine.WindowGeometry(true), onX11);
+    QCOMPARE(commandLine.WindowGeometry(false), elsewhere);
 }
 
 QTEST_APPLESS_MAIN(tst_CommandLine)

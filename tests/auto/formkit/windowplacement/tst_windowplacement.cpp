@@ -9,6 +9,7 @@
 #include "testmain.h"
 
 #include "formkit/forms/form.h"
+#include "formkit/forms/windowgeometry.h"
 #include "formkit/forms/windowplacement.h"
 
 #include <QGuiApplication>
@@ -154,6 +155,8 @@ private slots:
     void dialogOpensAgainWhereItWasLeft_data();
     void dialogOpensAgainWhereItWasLeft();
     void aLaterFrameChangeResizesNothing();
+    void theMainWindowOpensAtTheUsersGeometry_data();
+    void theMainWindowOpensAtTheUsersGeometry();
 };
 
 void TestWindowPlacement::outerFromClientAndFrame_data()
@@ -382,6 +385,45 @@ void TestWindowPlacement::aLaterFrameChangeResizesNothing()
 
     QCOMPARE(forms.Main->Widget()->geometry(), main);
     QCOMPARE(forms.Dialog->Widget()->geometry(), dialog);
+}
+
+void TestWindowPlacement::theMainWindowOpensAtTheUsersGeometry_data()
+{
+    QTest::addColumn<QString>("geometry");
+    QTest::addColumn<Announced>("announced");
+    QTest::addColumn<QRect>("inside");
+
+    // The size is the inside's, the place the frame's top left corner.
+    QTest::newRow("frame announced before the map (openbox)")
+        << "300x200+400+100" << Announced::BeforeTheMap << QRect(401, 120, 300, 200);
+    QTest::newRow("frame announced only at the map (kwin)")
+        << "300x200+400+100" << Announced::AtTheMap << QRect(404, 126, 300, 200);
+    QTest::newRow("frame never announced") << "300x200+400+100" << Announced::Never << QRect(400, 100, 300, 200);
+    // The designed outer 461x299 less the frame, at the place asked for.
+    QTest::newRow("place alone") << "+50+60" << Announced::AtTheMap << QRect(54, 86, 453, 269);
+    // The designed place, the frame's corner at 199,160.
+    QTest::newRow("size alone") << "500x300" << Announced::AtTheMap << QRect(203, 186, 500, 300);
+    // As a designed place is, one that the window would not fit at is
+    // moved inside the screen's free area.
+    const QRect screen = available();
+    QTest::newRow("past the screen's right edge")
+        << QString::asprintf("300x200+%d+100", screen.right()) << Announced::BeforeTheMap
+        << QRect(screen.right() + 1 - 302 + 1, 120, 300, 200);
+}
+
+void TestWindowPlacement::theMainWindowOpensAtTheUsersGeometry()
+{
+    QFETCH(QString, geometry);
+    QFETCH(Announced, announced);
+    QFETCH(QRect, inside);
+    const QMargins frame = announced == Announced::AtTheMap ? kwinFrame : openboxFrame;
+
+    TwoForms forms;
+    const std::optional<TWindowGeometry> asked = TWindowGeometry::FromArgument(geometry);
+    QVERIFY(asked);
+    forms.Main->TakeWindowGeometry(*asked);
+    forms.Open(*forms.Main, announced, frame);
+    QCOMPARE(forms.Main->Widget()->geometry(), inside);
 }
 
 WAITFORM_TEST_MAIN(TestWindowPlacement)
