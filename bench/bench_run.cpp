@@ -24,13 +24,13 @@
 #include "support/xwindowwatcher.h"
 
 #include "MainUnit.h"
-#include "WaitThread.h"
 
 #include "formkit/application/application.h"
 
 #include <QApplication>
 #include <QProgressBar>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -41,7 +41,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int StepsPerRun = 20;
-constexpr double StepIntervalMs = TWaitThread::StepInterval;
+// A step's pause is half a second: what the pacing is measured against, not
+// what the program's constant says, so that a constant gone wrong shows.
+constexpr std::uint32_t ExpectedIntervalMs = 500;
+constexpr double StepIntervalMs = ExpectedIntervalMs;
 
 struct Pause
 {
@@ -96,7 +99,7 @@ std::vector<Pause> pausesOf(const std::vector<ClockProbe::Reading> &readings)
     std::size_t start = 0;
     while (start < readings.size()) {
         std::size_t wake = start + 1;
-        while (wake < readings.size() && readings[wake].Value - readings[start].Value < TWaitThread::StepInterval)
+        while (wake < readings.size() && readings[wake].Value - readings[start].Value < ExpectedIntervalMs)
             ++wake;
         if (wake == readings.size())
             break;

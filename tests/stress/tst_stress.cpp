@@ -10,8 +10,8 @@
 #include "MainUnit.h"
 #include "WaitUnit.h"
 
+#include "fastclock.h"
 #include "programfixture.h"
-#include "testclock.h"
 #include "testmain.h"
 
 #include "formkit/threads/thread.h"
@@ -97,12 +97,12 @@ private slots:
     void everyRunEndsBackAtIdle();
 
 private:
-    std::optional<TTestClock> m_fastTime;
+    std::optional<TFastClock> m_fastTime;
 };
 
 void tst_Stress::initTestCase()
 {
-    m_fastTime.emplace(TTestClock::Setting{.Scale = TimeScale});
+    m_fastTime.emplace(TimeScale);
     ProgramFixture::CreateForms();
 }
 

@@ -41,8 +41,7 @@ void ProgramFixture::ClickCloseBox(TForm *form)
 
 std::unique_ptr<ProgressRecorder> ProgramFixture::RecordProgress()
 {
-    return std::make_unique<ProgressRecorder>(WaitForm->ProgressBar1->Widget(), WaitForm->Label1->Widget(),
-                                              MainForm->Widget());
+    return std::make_unique<ProgressRecorder>(WaitForm->ProgressBar1->Widget(), WaitForm->Label1->Widget());
 }
 
 bool ProgramFixture::IsIdle()

@@ -24,8 +24,7 @@ public:
     // delivered through the window as Qt delivers the real one.
     static void ClickCloseBox(TForm *form);
 
-    // A recorder of the dialog's steps and of the moment the main window
-    // takes input again.
+    // A recorder of the dialog's steps.
     static std::unique_ptr<ProgressRecorder> RecordProgress();
 
     // Idle: no worker running, the dialog hidden, the main window enabled.

@@ -1,20 +1,15 @@
 #include "progressrecorder.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 
-ProgressRecorder::ProgressRecorder(QWidget *bar, QWidget *label, QWidget *mainWindow)
-    : m_label(label),
-      m_mainWindow(mainWindow)
+ProgressRecorder::ProgressRecorder(QWidget *bar, QWidget *label) : m_label(label)
 {
-    m_mainWindow->installEventFilter(this);
-    m_clock.start();
     auto *progressBar = qobject_cast<QProgressBar *>(bar);
     Q_ASSERT(progressBar);
     QObject::connect(progressBar, &QProgressBar::valueChanged, this, [this](int value) {
         const QString text = static_cast<QLabel *>(m_label)->text();
-        m_steps.append({m_clock.elapsed(), text, value});
+        m_steps.append({text, value});
     });
 }
 
@@ -32,11 +27,4 @@ QList<int> ProgressRecorder::Positions() const
     for (const Step &step : m_steps)
         positions.append(step.Position);
     return positions;
-}
-
-bool ProgressRecorder::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_mainWindow && event->type() == QEvent::EnabledChange && m_mainWindow->isEnabled())
-        m_enabledAtMs = m_clock.elapsed();
-    return QObject::eventFilter(watched, event);
 }

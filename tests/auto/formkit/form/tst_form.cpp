@@ -2,8 +2,9 @@
 // come from the palette's roles, Show puts a form in front of the user
 // whatever state the window manager left it in, a dialog is a dialog to
 // style sheets and opens where its form places it, a dialog tells
-// assistive technologies what its labels say, and a dialog read while the
-// program starts finishes its loading only once the main window has drawn.
+// assistive technologies what its labels say, and that it changed when a
+// label's text changes, and a dialog read while the program starts
+// finishes its loading only once the main window has drawn.
 
 #include "loadedform.h"
 #include "testmain.h"
@@ -150,6 +151,29 @@ int distance(const QColor &a, const QColor &b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
+// What assistive technologies hear of a description's change while the test
+// listens in their place: the window that changed and how it reads then.
+struct DescriptionChange
+{
+    QObject *Window = nullptr;
+    QString Description;
+};
+
+QList<DescriptionChange> &heardDescriptionChanges()
+{
+    static QList<DescriptionChange> heard;
+    return heard;
+}
+
+void hearAccessibilityUpdate(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::DescriptionChanged)
+        return;
+    QAccessibleInterface *accessible = event->accessibleInterface();
+    heardDescriptionChanges().append(
+        {event->object(), accessible ? accessible->text(QAccessible::Description) : QString()});
+}
+
 } // namespace
 
 // A label of a test's window: its text, where it is, and whether it is shown.
@@ -177,6 +201,7 @@ private slots:
     void aDialogOpensWhereItsFormPlacesIt();
     void aDialogIsDescribedByItsLabelsInReadingOrder_data();
     void aDialogIsDescribedByItsLabelsInReadingOrder();
+    void aLabelsNewTextTellsThatItsDialogsDescriptionChanged();
     void aDialogFinishesLoadingAfterTheMainWindowsFirstPaint_data();
     void aDialogFinishesLoadingAfterTheMainWindowsFirstPaint();
 };
@@ -413,6 +438,34 @@ void tst_Form::aDialogIsDescribedByItsLabelsInReadingOrder()
         window->findChildren<QLabel *>().constFirst()->setText(QString());
         QVERIFY(accessible->text(QAccessible::Description) != description);
     }
+}
+
+// As a screen reader follows the percentage of a run. Qt's accessibility
+// updates go to the test in place of the bus; the test form.accessibility
+// runs this on an X display where Qt serves an accessibility bus.
+void tst_Form::aLabelsNewTextTellsThatItsDialogsDescriptionChanged()
+{
+    // Qt learns that an assistive technology listens from the desktop's
+    // accessibility bus, which its offscreen platform has not.
+    if (QGuiApplication::platformName() == u"offscreen")
+        QSKIP("no assistive technology can listen on the offscreen platform");
+    QTRY_VERIFY2(QAccessible::isActive(), "Qt sees no assistive technology listening");
+    MainAndDialog forms;
+    forms.Dialog->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(forms.Dialog->Widget()));
+    const QAccessible::UpdateHandler bus = QAccessible::installUpdateHandler(&hearAccessibilityUpdate);
+    const auto restore = qScopeGuard([bus] {
+        QAccessible::installUpdateHandler(bus);
+        heardDescriptionChanges().clear();
+    });
+
+    forms.Dialog->Label1->Caption = QStringLiteral("(45%)");
+
+    const QList<DescriptionChange> &heard = heardDescriptionChanges();
+    QCOMPARE(heard.size(), 1);
+    QCOMPARE(heard.first().Window, forms.Dialog->Widget());
+    QCOMPARE(heard.first().Description, QStringLiteral("(45%)"));
+    forms.Dialog->Close();
 }
 
 WAITFORM_TEST_MAIN(tst_Form)

@@ -1,5 +1,6 @@
-// Form resources: what a valid one builds, and how every kind of broken one
-// is turned away, with the resource, the line and what is wrong there.
+// Form resources: what a valid one builds, the values read at the edges of
+// what is valid, and how every kind of broken one is turned away, with the
+// resource, the line and what is wrong there.
 
 #include "errorboxwatcher.h"
 #include "loadedform.h"
@@ -9,6 +10,7 @@
 #include "formkit/controls/label.h"
 #include "formkit/controls/progressbar.h"
 #include "formkit/forms/form.h"
+#include "formkit/resources/formresource.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -79,6 +81,29 @@ QString sampleResource(const QString &formLine = QString(), const QString &butto
         .arg(formLine, buttonLine);
 }
 
+// The one value of a resource whose form has one property, as read; or
+// what the reader said as it refused it.
+QString valueRead(const QString &value)
+{
+    try {
+        const TFormResource resource = TFormResource::Parse(
+            QStringLiteral("TSAMPLEFORM"), QStringLiteral("TSampleForm Sample {\n  Left: %1\n}\n").arg(value));
+        const TFormValue &read = resource.Root().Properties.at(0).Value;
+        switch (read.Type) {
+        case TFormValue::Kind::Integer:
+            return QStringLiteral("the number %1").arg(read.Integer);
+        case TFormValue::Kind::String:
+            return QStringLiteral("the string %1").arg(read.Text);
+        case TFormValue::Kind::Identifier:
+        case TFormValue::Kind::Set:
+            break;
+        }
+        return QStringLiteral("a name or a set");
+    } catch (const Exception &error) {
+        return QStringLiteral("refused: ") + error.Message;
+    }
+}
+
 } // namespace
 
 class tst_FormResource : public QObject
@@ -90,6 +115,8 @@ private slots:
     void aMissingFaceIsReplacedByAJapaneseGothicFace();
     void aSubstituteFaceKeepsTheRoomTheLayoutGivesText_data();
     void aSubstituteFaceKeepsTheRoomTheLayoutGivesText();
+    void theEdgesOfWhatIsValidAreRead_data();
+    void theEdgesOfWhatIsValidAreRead();
     void aBrokenResourceIsRefusedWithWhereAndWhat_data();
     void aBrokenResourceIsRefusedWithWhereAndWhat();
     void aSyntaxErrorIsRefusedWithWhereAndWhat_data();
@@ -156,6 +183,26 @@ void tst_FormResource::aSubstituteFaceKeepsTheRoomTheLayoutGivesText()
     const int width = form->Label1->Width;
     QVERIFY2(std::abs(width - storedWidth) <= 1, qPrintable(QStringLiteral("the label is %1 pixels wide").arg(width)));
     QCOMPARE(QFontInfo(form->Label1->Widget()->font()).pixelSize(), 12);
+}
+
+void tst_FormResource::theEdgesOfWhatIsValidAreRead_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("read");
+
+    QTest::newRow("the most negative number") << "-2147483648"
+                                              << "the number -2147483648";
+    QTest::newRow("the largest number") << "2147483647"
+                                        << "the number 2147483647";
+    QTest::newRow("an escaped quote and backslash") << R"("a\"b\\c")"
+                                                    << R"(the string a"b\c)";
+}
+
+void tst_FormResource::theEdgesOfWhatIsValidAreRead()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, read);
+    QCOMPARE(valueRead(value), read);
 }
 
 void tst_FormResource::aBrokenResourceIsRefusedWithWhereAndWhat_data()

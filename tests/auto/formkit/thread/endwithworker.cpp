@@ -1,8 +1,10 @@
 // A program that ends while a worker still runs and reaches its form. With
 // "polls" the worker only watches Terminated, as a worker busy in a long
-// step does between its parts; with "ignores" it never looks, and touches
-// the form after the application object is gone. Prints what the worker
-// saw, for tst_threadends to check.
+// step does between its parts; with "pauses" it waits while its form is
+// shown, deaf to the stop request, as a pause that watches a form alone
+// does; with "ignores" it never looks, and touches the form after the
+// application object is gone. Prints what the worker saw, for
+// tst_threadends to check.
 
 #include "formkit/application/application.h"
 #include "formkit/forms/form.h"
@@ -20,39 +22,69 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Longer than the application waits for its workers at the end.
+constexpr auto LongerThanTheEndWaits = 4s;
+
+void say(const char *what)
+{
+    std::printf("worker: %s\n", what);
+    std::fflush(stdout);
+}
+
 class TBusyThread : public TThread
 {
 public:
-    TBusyThread(TForm &form, bool watchesTerminated) : TThread(true), m_form(form), m_watches(watchesTerminated) {}
+    enum class TWay { Polls, Pauses, Ignores };
+
+    TBusyThread(TForm &form, TWay way) : TThread(true), m_form(form), m_way(way) {}
 
 protected:
     void Execute() override
     {
-        // Longer than the application waits for its workers at the end.
-        const auto until = std::chrono::steady_clock::now() + 4s;
-        while (std::chrono::steady_clock::now() < until) {
-            if (m_watches && Terminated) {
-                std::printf("worker: told to stop\n");
-                std::fflush(stdout);
-                return;
-            }
-            std::this_thread::sleep_for(5ms);
-        }
+        if (m_way == TWay::Pauses ? PauseWhileShown() : BusyUntilTold())
+            return;
         // Freed by now, this read is what a memory checker catches.
         std::printf("worker: form '%s' still there\n", qPrintable(m_form.Name.Value()));
         std::fflush(stdout);
     }
 
 private:
+    // True if the pause ended because the form was hidden.
+    bool PauseWhileShown()
+    {
+        m_form.WaitWhileVisible(LongerThanTheEndWaits);
+        if (m_form.Visible)
+            return false;
+        say("its form was hidden");
+        return true;
+    }
+
+    // True if it stopped when told to.
+    bool BusyUntilTold()
+    {
+        const auto until = std::chrono::steady_clock::now() + LongerThanTheEndWaits;
+        while (std::chrono::steady_clock::now() < until) {
+            if (m_way == TWay::Polls && Terminated) {
+                say("told to stop");
+                return true;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+
     TForm &m_form;
-    bool m_watches;
+    TWay m_way;
 };
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const bool polls = argc > 1 && std::strcmp(argv[1], "polls") == 0;
+    const char *const way = argc > 1 ? argv[1] : "";
+    const TBusyThread::TWay busy = std::strcmp(way, "polls") == 0    ? TBusyThread::TWay::Polls
+                                   : std::strcmp(way, "pauses") == 0 ? TBusyThread::TWay::Pauses
+                                                                     : TBusyThread::TWay::Ignores;
     {
         // The mode is this program's own, not an option for the application.
         int applicationArgc = 1;
@@ -60,7 +92,8 @@ int main(int argc, char *argv[])
         Application->Initialize();
         auto *form = new TForm(Application); // owned by the application
         form->Name = QStringLiteral("Busy");
-        auto *thread = new TBusyThread(*form, polls); // frees itself
+        form->Show(); // as a run's dialog is
+        auto *thread = new TBusyThread(*form, busy); // frees itself
         thread->FreeOnTerminate = true;
         thread->Resume();
         QTimer::singleShot(100, qApp, [] { Application->Terminate(); });

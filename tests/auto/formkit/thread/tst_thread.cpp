@@ -1,14 +1,16 @@
 // TThread: its life (suspended, resumed, freed by itself or by its owner),
-// Synchronize, and the end of the application while a worker waits.
+// Synchronize, the end of the application while a worker waits, and a
+// pause on the system's clock.
 
 #include "callqueuedhook.h"
 #include "errorboxwatcher.h"
 #include "failures.h"
+#include "manualclock.h"
 #include "nothreadsleft.h"
 #include "scopedsynchronizerclosure.h"
-#include "testclock.h"
 #include "testmain.h"
 
+#include "formkit/threads/clock.h"
 #include "formkit/threads/thread.h"
 
 #include <QTest>
@@ -78,6 +80,7 @@ private slots:
     void aThreadNeverResumedEndsWithItsOwner();
     void terminateIsSeenByTheBody();
     void terminateWakesABodyPausingOnItsStopToken();
+    void aPauseOnTheSystemsClockLastsItsWholeInterval();
     void anExceptionEscapingTheBodyIsShownInTheErrorBox();
     void aThreadCreatedRunningIsRefused();
     void aThreadThatCannotBeCreatedFailsInResume();
@@ -211,7 +214,7 @@ void tst_Thread::terminateIsSeenByTheBody()
 void tst_Thread::terminateWakesABodyPausingOnItsStopToken()
 {
     // On a stopped clock a pause never times out: only the wake can end it.
-    const TTestClock stopped({.Stopped = true});
+    const TManualClock stopped;
     std::atomic<bool> pausing{false};
     std::atomic<bool> woke{false};
     auto thread = std::make_unique<TProbeThread>([&](TProbeThread &self) {
@@ -228,6 +231,22 @@ void tst_Thread::terminateWakesABodyPausingOnItsStopToken()
     thread->Terminate();
     QVERIFY2(TThread::WaitForAll(std::chrono::seconds(5)), "the pause went on after Terminate");
     QVERIFY(woke);
+}
+
+// Nothing wakes the pause: it lasts its interval on the system's counter,
+// at least. How much longer is the machine's, which the benchmarks measure.
+void tst_Thread::aPauseOnTheSystemsClockLastsItsWholeInterval()
+{
+    TClock &clock = TClock::Default();
+    std::mutex mutex;
+    std::condition_variable_any nothingWakes;
+    std::unique_lock lock(mutex);
+    const std::uint32_t start = clock.Milliseconds();
+
+    clock.Sleep(nothingWakes, lock, {}, std::chrono::milliseconds(200), [] { return false; });
+
+    const std::uint32_t slept = clock.Milliseconds() - start;
+    QVERIFY2(slept >= 200, qPrintable(QStringLiteral("the pause ended after %1 ms").arg(slept)));
 }
 
 void tst_Thread::anExceptionEscapingTheBodyIsShownInTheErrorBox()

@@ -36,6 +36,9 @@ void tst_ThreadEnds::theEndOfTheApplicationStopsItsWorkersBeforeItFreesTheirForm
     QTest::newRow("a worker that watches Terminated is stopped and waited for")
         << "polls" << QString() << "worker: told to stop\napplication: gone\n"
         << false;
+    QTest::newRow("a worker pausing on its shown form, deaf to the stop, wakes as the form is hidden")
+        << "pauses" << QString() << "worker: its form was hidden\napplication: gone\n"
+        << false;
     QTest::newRow("one that does not stop is reported, and its form left to it")
         << "ignores" << QString() << "application: gone\nworker: form 'Busy' still there\n"
         << true;

@@ -1,10 +1,12 @@
 // The two windows of the program, driven as a user drives them: Start,
 // Cancel, the dialog's close box, and the main window while a run is on.
+// A run's pacing is seen on a clock that moves only when the test moves it.
 
 #include "MainUnit.h"
 #include "WaitUnit.h"
 
 #include "errorboxwatcher.h"
+#include "manualclock.h"
 #include "nothreadsleft.h"
 #include "programfixture.h"
 #include "progressrecorder.h"
@@ -12,12 +14,19 @@
 
 #include "formkit/threads/thread.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// A step's pause is half a second of the layer's clock.
+constexpr std::chrono::milliseconds StepPause = 500ms;
 
 // The ways a user dismisses the dialog during a run, all of which take the
 // dialog's own close route.
@@ -55,6 +64,18 @@ QList<int> range(int from, int to)
     return values;
 }
 
+// Lets the run's first "pauses" pauses pass on the test's clock, each as
+// soon as the worker sleeps in it.
+bool passPauses(TManualClock &clock, int pauses)
+{
+    for (int pause = 1; pause <= pauses; ++pause) {
+        if (!QTest::qWaitFor([&] { return clock.Requests().size() == pause; }))
+            return false;
+        clock.Advance(StepPause);
+    }
+    return true;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Dismissal)
@@ -72,6 +93,7 @@ private slots:
     void aRunStepsEveryHalfSecondThenGivesTheMainWindowBack();
     void cancelHidesTheDialogAndTheRestRunsBackToBack_data();
     void cancelHidesTheDialogAndTheRestRunsBackToBack();
+    void theEndOfARunBringsTheMainWindowBackInFront();
     void aSecondRunRestartsTheBarWhereTheDialogWasLeft();
     void theDisabledMainWindowIgnoresClicksKeysAndItsCloseBox();
     void escapeInTheIdleMainWindowDoesNothing();
@@ -134,22 +156,27 @@ void tst_MainForm::theDialogFirstOpensCentredOverTheMainWindow()
 
 void tst_MainForm::aRunStepsEveryHalfSecondThenGivesTheMainWindowBack()
 {
+    TManualClock clock;
     const auto recorder = ProgramFixture::RecordProgress();
     ProgramFixture::ClickStart();
+
+    // Each step shows at once and is followed by a pause of 500 ms from
+    // where the clock stood as the step returned; the pause lasts until the
+    // clock has moved those 500 ms, and the next step comes then.
+    for (int step = 1; step <= 20; ++step) {
+        QTRY_COMPARE(clock.Requests().size(), step);
+        const TManualClock::Request pause = clock.Requests().constLast();
+        QCOMPARE(recorder->Steps().size(), step);
+        QCOMPARE(pause.At, static_cast<std::uint32_t>((step - 1) * StepPause.count()));
+        QCOMPARE(pause.Interval.count(), StepPause.count());
+        QVERIFY(!MainForm->Enabled);
+        clock.Advance(StepPause);
+    }
     QVERIFY(ProgramFixture::WaitForIdle());
 
+    QCOMPARE(clock.Requests().size(), 20);
     QCOMPARE(recorder->Labels(), expectedLabels(1, 20));
     QCOMPARE(recorder->Positions(), range(1, 20));
-    const auto &steps = recorder->Steps();
-    QVERIFY2(steps.first().AtMs < 250, "the first step comes at once");
-    for (qsizetype i = 1; i < steps.size(); ++i) {
-        const qint64 pause = steps[i].AtMs - steps[i - 1].AtMs;
-        // Never early; late only by what a loaded machine adds.
-        QVERIFY2(pause >= 495 && pause < 1500,
-                 qPrintable(QStringLiteral("step %1 came after %2 ms").arg(i).arg(pause)));
-    }
-    const qint64 lastPause = recorder->EnabledAtMs() - steps.last().AtMs;
-    QVERIFY2(lastPause >= 495 && lastPause < 1500, qPrintable(QStringLiteral("completion after %1 ms").arg(lastPause)));
     QVERIFY(!WaitForm->Visible);
     QVERIFY(MainForm->Visible);
 }
@@ -165,11 +192,14 @@ void tst_MainForm::cancelHidesTheDialogAndTheRestRunsBackToBack_data()
 void tst_MainForm::cancelHidesTheDialogAndTheRestRunsBackToBack()
 {
     QFETCH(Dismissal, how);
+    TManualClock clock;
     const auto recorder = ProgramFixture::RecordProgress();
     ProgramFixture::ClickStart();
-    QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(15%)"));
+    QVERIFY(passPauses(clock, 2));
+    // Asleep in the third pause.
+    QTRY_COMPARE(clock.Requests().size(), 3);
+    QCOMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(15%)"));
 
-    const qint64 cancelledAt = recorder->ElapsedMs();
     dismissDialog(how);
 
     QVERIFY(!WaitForm->Visible);
@@ -178,11 +208,30 @@ void tst_MainForm::cancelHidesTheDialogAndTheRestRunsBackToBack()
     QVERIFY(ProgramFixture::WaitForIdle());
 
     // The remaining seventeen steps ran against the hidden dialog, none of
-    // them paused.
+    // them paused: the run ended with the clock where it stood, asked for
+    // no sleep after the third.
     QCOMPARE(recorder->Labels(), expectedLabels(1, 20));
     QCOMPARE(recorder->Positions(), range(1, 20));
-    QVERIFY2(recorder->EnabledAtMs() - cancelledAt < 400,
-             qPrintable(QStringLiteral("idle %1 ms after Cancel").arg(recorder->EnabledAtMs() - cancelledAt)));
+    QCOMPARE(clock.Requests().size(), 3);
+}
+
+// The user turned to another window during the run: as it ends, the main
+// window, taking input again, comes back in front of it.
+void tst_MainForm::theEndOfARunBringsTheMainWindowBackInFront()
+{
+    TManualClock clock;
+    ProgramFixture::ClickStart();
+    QTRY_COMPARE(clock.Requests().size(), 1);
+    QWidget other;
+    other.setGeometry(MainForm->Widget()->frameGeometry());
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    QVERIFY(passPauses(clock, 20));
+    QVERIFY(ProgramFixture::WaitForIdle());
+
+    QTRY_COMPARE(QApplication::activeWindow(), MainForm->Widget());
 }
 
 void tst_MainForm::aSecondRunRestartsTheBarWhereTheDialogWasLeft()

@@ -1,5 +1,6 @@
 // The worker of a run: its step arithmetic, its pacing on the wrapping
-// millisecond counter, a stop request, and failures midway.
+// millisecond counter, a stop request, and failures midway. The pacing is
+// seen on a clock that moves only when the test moves it.
 
 #include "MainUnit.h"
 #include "WaitThread.h"
@@ -7,12 +8,10 @@
 
 #include "errorboxwatcher.h"
 #include "failingsynchronizedcall.h"
+#include "manualclock.h"
 #include "programfixture.h"
 #include "progressrecorder.h"
-#include "testclock.h"
 #include "testmain.h"
-
-#include "formkit/threads/clock.h"
 
 #include <QTest>
 
@@ -22,6 +21,8 @@
 #include <memory>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // Sets the dialog up as Start does, for a range of the test's choosing.
 // "visible" false runs it as if cancelled from the start, so that no step
@@ -112,20 +113,26 @@ void tst_WaitThread::eachStepShowsItsShareOfTheRange()
 
 void tst_WaitThread::aPauseAcrossTheCounterWrapStillLastsHalfASecond()
 {
-    // Place the counter 200 ms before its wrap, so that the first pause
-    // begins below the top of the range and ends past zero.
+    // The counter 200 ms before its wrap: the first pause begins near the
+    // top of the range and ends past zero.
     const std::uint32_t beforeWrap = std::numeric_limits<std::uint32_t>::max() - 199;
-    const TTestClock nearTheWrap({.Offset = beforeWrap - timeGetTime()});
+    TManualClock clock(beforeWrap);
     prepareRun(20, true);
     const auto recorder = ProgramFixture::RecordProgress();
 
     TWaitThread *worker = startWorker();
-    QTRY_COMPARE(recorder->Steps().size(), 2);
-    QVERIFY2(timeGetTime() < 1000, "the counter wrapped during the pause");
-    worker->Terminate(); // safe: it cannot end before its last update reaches this thread
+    QTRY_COMPARE(clock.Requests().size(), 1);
+    QCOMPARE(clock.Requests().at(0).At, beforeWrap);
+    QCOMPARE(clock.Requests().at(0).Interval.count(), 500);
+    clock.Advance(500ms);
 
-    const qint64 pause = recorder->Steps().at(1).AtMs - recorder->Steps().at(0).AtMs;
-    QVERIFY2(pause >= 495 && pause < 1500, qPrintable(QStringLiteral("the pause lasted %1 ms").arg(pause)));
+    // The pause ended at 300 past the wrap, and the next began there.
+    QTRY_COMPARE(clock.Requests().size(), 2);
+    QCOMPARE(recorder->Steps().size(), 2);
+    QCOMPARE(clock.Requests().at(1).At, 300U);
+    QCOMPARE(clock.Requests().at(1).Interval.count(), 500);
+    worker->Terminate(); // safe: it cannot end before its completion has run here
+    QVERIFY(ProgramFixture::WaitForIdle());
 }
 
 void tst_WaitThread::terminateStopsBeforeTheNextStep()
@@ -161,11 +168,13 @@ void tst_WaitThread::aPauseEndsAtOnceWhenTheRunIsStoppedOrCancelled()
     QFETCH(int, steps);
     // The counter stands still, so the first pause could only time out
     // never: the run ends only if what stops it also wakes it.
-    const TTestClock stopped({.Stopped = true});
+    const TManualClock stopped;
     prepareRun(20, true);
     const auto recorder = ProgramFixture::RecordProgress();
     TWaitThread *worker = startWorker();
-    QTRY_COMPARE(WaitForm->Label1->Caption.Value(), QStringLiteral("(5%)"));
+    // Asleep in the pause after its first step: what comes now has to wake it.
+    QTRY_COMPARE(stopped.Sleeping(), 1);
+    QCOMPARE(recorder->Steps().size(), 1);
 
     if (cancel)
         WaitForm->Close();
@@ -175,6 +184,7 @@ void tst_WaitThread::aPauseEndsAtOnceWhenTheRunIsStoppedOrCancelled()
     QVERIFY2(ProgramFixture::WaitForIdle(std::chrono::seconds(5)), "the pause did not end");
     QCOMPARE(recorder->Steps().size(), steps);
     QCOMPARE(WaitForm->ProgressBar1->Position.Value(), steps);
+    QCOMPARE(stopped.Requests().size(), 1);
     QVERIFY(!WaitForm->Visible);
     QVERIFY(MainForm->Enabled);
 }
