@@ -44,12 +44,7 @@ std::unique_ptr<ProgressRecorder> ProgramFixture::RecordProgress()
     return std::make_unique<ProgressRecorder>(WaitForm->ProgressBar1->Widget(), WaitForm->Label1->Widget());
 }
 
-bool ProgramFixture::IsIdle()
-{
-    return ProgramForms::IsIdle();
-}
-
 bool ProgramFixture::WaitForIdle(std::chrono::milliseconds timeout)
 {
-    return QTest::qWaitFor([] { return IsIdle(); }, static_cast<int>(timeout.count()));
+    return QTest::qWaitFor([] { return ProgramForms::IsIdle(); }, static_cast<int>(timeout.count()));
 }

@@ -27,8 +27,7 @@ public:
     // A recorder of the dialog's steps.
     static std::unique_ptr<ProgressRecorder> RecordProgress();
 
-    // Idle: no worker running, the dialog hidden, the main window enabled.
-    static bool IsIdle();
+    // Waits until the program is idle (ProgramForms::IsIdle).
     static bool WaitForIdle(std::chrono::milliseconds timeout = std::chrono::seconds(15));
 };
 

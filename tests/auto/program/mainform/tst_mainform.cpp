@@ -9,6 +9,7 @@
 #include "manualclock.h"
 #include "nothreadsleft.h"
 #include "programfixture.h"
+#include "programforms.h"
 #include "progressrecorder.h"
 #include "testmain.h"
 
@@ -284,7 +285,7 @@ void tst_MainForm::escapeInTheIdleMainWindowDoesNothing()
 
     QVERIFY(MainForm->Visible);
     QVERIFY(!WaitForm->Visible);
-    QVERIFY(ProgramFixture::IsIdle());
+    QVERIFY(ProgramForms::IsIdle());
 }
 
 void tst_MainForm::closingTheIdleMainWindowEndsTheProgram()
@@ -322,7 +323,7 @@ void tst_MainForm::startWithoutAWorkerReturnsToIdleAndSaysWhy()
             QCOMPARE(errorBoxes.Boxes().last().Icon, QMessageBox::Critical);
             // Over the window where Start was clicked, not somewhere on the screen.
             QCOMPARE(errorBoxes.Boxes().last().Over, MainForm->Widget());
-            QVERIFY(ProgramFixture::IsIdle());
+            QVERIFY(ProgramForms::IsIdle());
         }
     }
 
