@@ -13,9 +13,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -92,6 +95,7 @@ private slots:
     void withoutAPlatformTheProgramSaysWhatFailedAndEnds();
     void anXConnectionCutAsItStartsIsReportedWithQtsReason();
     void qtsMessagesAsItStartsComeOutAsQtPrintsThem();
+    void anEndingSignalWhileTheDisplayNeverAnswersEndsItWithItsLine();
     void theErrorBoxIsShownWhereTheAddressSpaceRanOut();
     void tooFewFileDescriptorsForTheSessionBusLeaveItOut();
     void tooFewFileDescriptorsEndStartUpWithOneLine_data();
@@ -335,6 +339,42 @@ void tst_StartupFaults::qtsMessagesAsItStartsComeOutAsQtPrintsThem()
                             "was found."),
              qPrintable(lines.join(u'\n')));
     QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^:"))).isEmpty(), qPrintable(lines.join(u'\n')));
+}
+
+// An X display that takes the connection and never answers its set-up:
+// Qt's application waits inside its constructor, before the event loop or
+// any window, and SIGTERM then ends the program at the deadline, killed by
+// the signal, after the one line.
+void tst_StartupFaults::anEndingSignalWhileTheDisplayNeverAnswersEndsItWithItsLine()
+{
+    QTcpServer display;
+    for (int number = 70; number < 200 && !display.isListening(); ++number)
+        display.listen(QHostAddress::LocalHost, static_cast<quint16>(6000 + number));
+    QVERIFY(display.isListening());
+    QProcess process;
+    connect(&display, &QTcpServer::newConnection, &display, [&display, &process] {
+        QTcpSocket *client = display.nextPendingConnection();
+        const auto program = static_cast<pid_t>(process.processId());
+        connect(client, &QTcpSocket::readyRead, client, [client, program] {
+            client->readAll();
+            ::kill(program, SIGTERM);
+        });
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral("localhost:%1").arg(display.serverPort() - 6000));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(WAITFORM_PROGRAM), {});
+    QTRY_COMPARE_WITH_TIMEOUT(process.state(), QProcess::NotRunning, ProgramTimeoutMs);
+
+    const QStringList lines = linesOf(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), SIGTERM);
+    QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.first().startsWith(u"waitform: SIGTERM") && lines.first().contains(u"ends at once"),
+             qPrintable(lines.first()));
 }
 
 // Start finds no room for its thread's stack, as under ulimit -v, and the
