@@ -96,6 +96,8 @@ void TTaskBarProgress::StartJoining()
 
 void TTaskBarProgress::Joined(const QDBusConnection &bus)
 {
+    // Its finished signal comes as the thread ends; it is over at once.
+    m_joining->wait();
     m_joining.reset();
     if (bus.isConnected()) {
         m_bus = bus;
