@@ -105,7 +105,6 @@ void TTaskBarProgress::Joined(const QDBusConnection &bus)
     } else {
         Close();
     }
-    emit BusJoined();
 }
 
 // A window is usually shown first and its bar reset right after, in the

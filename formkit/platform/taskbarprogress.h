@@ -54,8 +54,6 @@ public:
     // Attached, whether the bus has been joined yet or not; a bus that
     // cannot be joined closes the view.
     bool IsOpen() const { return m_open; }
-    // The bus has been joined and what was decided before has gone out.
-    bool IsOnBus() const { return m_bus.has_value(); }
 
     // The application's entry as the docks know it, application://<desktop file>.
     const QString &AppUri() const { return m_appUri; }
@@ -63,10 +61,6 @@ public:
     void ProgressShown(const TProgress &progress) override;
     void ProgressMoved(const TProgress &progress) override;
     void ProgressHidden(const TProgress &progress) override;
-
-signals:
-    // Once the bus has been joined or found unusable; IsOpen says which.
-    void BusJoined();
 
 private:
     void StartJoining();
