@@ -245,6 +245,11 @@ void TApplication::Initialize()
     const QString programName = m_argc > 0 ? QFileInfo(QString::fromLocal8Bit(m_argv[0])).fileName() : QString();
     RequireDescriptors(programName);
     ShareOneMallocArena();
+    // Before anything that can wait, Qt's connection to the display and to
+    // the session bus among them: a signal that ends start-up still ends
+    // the program with its line.
+    m_endingSignals = std::make_unique<TEndingSignals>(
+        programName, [this] { Terminate(); }, SignalEndingDeadline);
     // Before Qt's first thread: the environment is changed here or not at all.
     m_platform->PrepareEnvironment();
     // Before Qt makes any window, so that each carries the name that matches
@@ -272,8 +277,7 @@ void TApplication::Initialize()
     m_platform->Open();
     m_errorBox = std::make_unique<TErrorBoxSink>(*this);
     TExceptionSink::Install(m_errorBox.get());
-    m_endingSignals = std::make_unique<TEndingSignals>(
-        m_title, [this] { Terminate(); }, SignalEndingDeadline);
+    m_endingSignals->ListenInEventLoop();
 }
 
 void TApplication::Run()

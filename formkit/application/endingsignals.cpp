@@ -180,8 +180,6 @@ void TEndingSignals::Install()
     if (m_eventFd < 0)
         return; // the signals keep their default effect: they end the process at once
     signalEventFd.store(m_eventFd);
-    m_notifier = std::make_unique<QSocketNotifier>(m_eventFd, QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { SignalReceived(); });
 
     struct sigaction action = {};
     action.sa_handler = onEndingSignal;
@@ -195,6 +193,16 @@ void TEndingSignals::Install()
             continue;
         ::sigaction(signal, &action, nullptr);
     }
+}
+
+// A count written before the notifier existed is read at the loop's first
+// turn: the event descriptor stays readable until it is read.
+void TEndingSignals::ListenInEventLoop()
+{
+    if (m_eventFd < 0 || m_notifier)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(m_eventFd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { SignalReceived(); });
 }
 
 void TEndingSignals::RestoreDefaultEffect()

@@ -22,8 +22,13 @@ class QSocketNotifier;
 // process as it would have without the program's handler, and every other
 // signal (SIGALRM, SIGHUP, SIGQUIT, ...) keeps its default effect.
 //
+// The signals are caught from the moment the object is made, which may be
+// before Qt's application exists: a signal that comes while start-up waits
+// (for a display, for a session bus) is answered by the deadline, and by the
+// event loop once it runs and listens.
+//
 // A signal that the process was started to ignore stays ignored. One at a
-// time; GUI thread only, and only while a QCoreApplication exists.
+// time, on the GUI thread.
 class TEndingSignals
 {
 public:
@@ -35,6 +40,10 @@ public:
 
     TEndingSignals(const TEndingSignals &) = delete;
     TEndingSignals &operator=(const TEndingSignals &) = delete;
+
+    // Once a QCoreApplication exists: the event loop answers the signals,
+    // those that came before too.
+    void ListenInEventLoop();
 
     // From here a further signal has its default effect, ending the process
     // at once, and none reaches the event loop; a deadline already running

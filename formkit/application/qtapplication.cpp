@@ -38,7 +38,8 @@ HeldMessages &held()
 struct PlatformFailure
 {
     QStringList Missing; // plugins asked for that are not installed
-    QStringList Displays; // each display that a plugin found no server on
+    QStringList Displays; // each display that a plugin could not use, with why
+    bool Unreachable = false; // a display was not named, or did not answer
     QStringList Other; // plugins that would not start, with why
     QString Available; // the plugins that are installed, as Qt lists them
 };
@@ -48,22 +49,44 @@ QString quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
-// The display a plugin that was found could not open, as the user would
-// name it. xcb names the one it tried; a Wayland client tries the one that
-// WAYLAND_DISPLAY names.
-QString displayOf(const QString &plugin, const QString &xcbDisplay)
+// What xcb said as it gave up, up to the plugin's failure.
+struct XcbAttempt
 {
-    if (plugin == u"xcb")
-        return xcbDisplay.isEmpty() ? QStringLiteral("DISPLAY is not set")
-                                    : QStringLiteral("the X display %1 did not answer").arg(quoted(xcbDisplay));
+    bool Unanswered = false; // it could not connect to the display
+    QString Display; // the display it named then
+    QString Reason; // Qt's last warning
+};
+
+// The X display that xcb could not use, as the user would name it. Where
+// it could not connect, xcb names the display; where it connected and then
+// failed (the connection broke, the keymap could not be made), the display
+// is the one that DISPLAY names, and Qt's last warning says why.
+QString xcbFailureOf(const XcbAttempt &attempt, bool &unreachable)
+{
+    const QString named = attempt.Unanswered ? attempt.Display : qEnvironmentVariable("DISPLAY");
+    unreachable = attempt.Unanswered;
+    if (attempt.Unanswered && named.isEmpty())
+        return QStringLiteral("DISPLAY is not set");
+    if (attempt.Unanswered)
+        return QStringLiteral("the X display %1 did not answer").arg(quoted(named));
+    const QString display = named.isEmpty() ? QStringLiteral("the X display")
+                                            : QStringLiteral("the X display %1").arg(quoted(named));
+    return attempt.Reason.isEmpty() ? display + QStringLiteral(" could not be used")
+                                    : QStringLiteral("%1 could not be used (%2)").arg(display, attempt.Reason);
+}
+
+// A Wayland client tries the display that WAYLAND_DISPLAY names.
+QString waylandFailure()
+{
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
     return wayland.isEmpty() ? QStringLiteral("WAYLAND_DISPLAY is not set")
                              : QStringLiteral("the Wayland display %1 did not answer").arg(quoted(wayland));
 }
 
 // Qt's platform plugins say why first, as warnings: which plugin is not
-// installed, which display did not answer, and which plugin could not start
-// for it. The fatal message that follows lists the plugins there are.
+// installed, which display did not answer or what went wrong on it, and
+// which plugin could not start for it. The fatal message that follows lists
+// the plugins there are.
 PlatformFailure platformFailureOf(const std::vector<HeldMessage> &messages, const QString &fatal)
 {
     static const QRegularExpression missing(QStringLiteral(R"re(Could not find the Qt platform plugin "([^"]*)")re"));
@@ -74,7 +97,7 @@ PlatformFailure platformFailureOf(const std::vector<HeldMessage> &messages, cons
         QStringLiteral(R"re(Available platform plugins are: ([^\n]*?)\.?\s*$)re"));
 
     PlatformFailure failure;
-    QString display;
+    XcbAttempt xcb;
     QString reason; // the last thing said before a plugin gave up
     for (const HeldMessage &message : messages) {
         const QRegularExpressionMatch notInstalled = missing.match(message.Text);
@@ -83,16 +106,25 @@ PlatformFailure platformFailureOf(const std::vector<HeldMessage> &messages, cons
             failure.Missing.append(quoted(notInstalled.captured(1)));
         } else if (notStarted.hasMatch()) {
             const QString plugin = notStarted.captured(1);
-            if (plugin == u"xcb" || plugin.startsWith(u"wayland"))
-                failure.Displays.append(displayOf(plugin, display));
-            else
+            if (plugin == u"xcb") {
+                xcb.Reason = reason;
+                bool unreachable = false;
+                failure.Displays.append(xcbFailureOf(xcb, unreachable));
+                failure.Unreachable = failure.Unreachable || unreachable;
+            } else if (plugin.startsWith(u"wayland")) {
+                failure.Displays.append(waylandFailure());
+                failure.Unreachable = true;
+            } else {
                 failure.Other.append(reason.isEmpty() ? quoted(plugin)
                                                       : QStringLiteral("%1 (%2)").arg(quoted(plugin), reason));
+            }
             reason.clear();
         } else {
             const QRegularExpressionMatch tried = xcbDisplay.match(message.Text);
-            if (tried.hasMatch())
-                display = tried.captured(1).trimmed();
+            if (tried.hasMatch()) {
+                xcb.Unanswered = true;
+                xcb.Display = tried.captured(1).trimmed();
+            }
             if (message.Type == QtWarningMsg || message.Type == QtCriticalMsg)
                 reason = message.Text.trimmed();
         }
@@ -138,9 +170,12 @@ void endWithoutPlatform(const QString &fatal)
         if (displays == QStringList{QStringLiteral("DISPLAY is not set")}
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             displays = {QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")};
-        why.append(displays.join(QStringLiteral(", and "))
-                   + QStringLiteral("; set DISPLAY or WAYLAND_DISPLAY to a display that runs, or run the program under "
-                                    "xvfb-run"));
+        // The advice fits a display that is not there, not one that was
+        // reached and then failed, as over a link that broke.
+        const QString advice = failure.Unreachable ? QStringLiteral("; set DISPLAY or WAYLAND_DISPLAY to a display "
+                                                                    "that runs, or run the program under xvfb-run")
+                                                   : QString();
+        why.append(displays.join(QStringLiteral(", and ")) + advice);
     }
     if (what.isEmpty()) {
         // Said in a way this does not know: Qt's own words, those that
@@ -163,6 +198,13 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     messages.Messages.push_back({type, context.category, context.file, context.function, context.line, text});
 }
 
+// What Qt gave as null stays null: its message pattern prints a category's
+// name only where there is one.
+const char *orNull(const QByteArray &text)
+{
+    return text.isNull() ? nullptr : text.constData();
+}
+
 void sayHeldMessages()
 {
     std::vector<HeldMessage> messages;
@@ -172,8 +214,8 @@ void sayHeldMessages()
         messages.swap(all.Messages);
     }
     for (const HeldMessage &message : messages) {
-        const QMessageLogContext context(message.File.constData(), message.Line, message.Function.constData(),
-                                         message.Category.constData());
+        const QMessageLogContext context(orNull(message.File), message.Line, orNull(message.Function),
+                                         orNull(message.Category));
         qt_message_output(message.Type, context, message.Text);
     }
 }

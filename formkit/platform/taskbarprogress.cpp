@@ -8,15 +8,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
-
-// The task bar's connection of its own, apart from the application's.
-QString connectionName()
-{
-    return QStringLiteral("formkit-taskbar");
-}
 
 // The entry's name as the desktop knows it, with or without its suffix.
 QString desktopFileName()
@@ -51,31 +46,65 @@ TTaskBarProgress::~TTaskBarProgress()
 void TTaskBarProgress::Open()
 {
     // Where there is no bus the program starts none, and goes without.
-    if (m_bus || !SessionBus::Exists())
+    if (m_open || !SessionBus::Exists())
         return;
-    const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName());
-    if (!bus.isConnected()) {
-        QDBusConnection::disconnectFromBus(connectionName());
-        return;
-    }
-    m_bus = bus;
+    m_open = true;
     m_appUri = QStringLiteral("application://") + desktopFileName();
     m_objectPath = objectPathFor(desktopFileName());
     TProgress::Attach(*this);
+    StartJoining();
 }
 
 void TTaskBarProgress::Close()
 {
-    if (!m_bus)
+    if (!m_open)
         return;
+    m_open = false;
     TProgress::Detach(*this);
     if (m_decidedVisible)
         HideProgress();
     m_shown = nullptr;
     m_shownSoon.clear();
+    ++m_join;
+    if (m_joining) {
+        m_joining->wait();
+        m_joining.reset();
+    }
+    // Never sent, so never shown: there is nothing to take back.
+    m_unsent.clear();
     m_bus.reset();
-    // Qt writes out what was sent before it closes the connection.
-    QDBusConnection::disconnectFromBus(connectionName());
+}
+
+// The first call to Qt's session connection waits for the bus's answer to
+// the greeting; whoever calls it next, Qt's accessibility bridge on the GUI
+// thread among them, is given the same connection, or the same failure.
+void TTaskBarProgress::StartJoining()
+{
+    auto joined = std::make_shared<std::optional<QDBusConnection>>();
+    m_joining.reset(QThread::create([joined] { *joined = QDBusConnection::sessionBus(); }));
+    const unsigned join = ++m_join;
+    connect(m_joining.get(), &QThread::finished, this, [this, join, joined] {
+        if (join == m_join && joined->has_value())
+            Joined(**joined);
+    });
+    m_joining->start();
+    // Where no thread can be had, the view goes without the bus rather than
+    // keep what it could never send.
+    if (!m_joining->isRunning() && !m_joining->isFinished())
+        Close();
+}
+
+void TTaskBarProgress::Joined(const QDBusConnection &bus)
+{
+    // Its finished signal comes as the thread ends; it is over at once.
+    m_joining->wait();
+    m_joining.reset();
+    if (bus.isConnected()) {
+        m_bus = bus;
+        SendUnsent();
+    } else {
+        Close();
+    }
 }
 
 // A window is usually shown first and its bar reset right after, in the
@@ -112,7 +141,7 @@ void TTaskBarProgress::ShowShownSoon()
 
 void TTaskBarProgress::Show(const TProgress &progress)
 {
-    if (!m_bus)
+    if (!m_open)
         return;
     m_shown = &progress;
     ShowProgress(progress.Fraction());
@@ -126,25 +155,26 @@ void TTaskBarProgress::ShowProgress(double progress)
     m_decidedVisible = true;
     // The step goes out once the event loop runs, after the call that moved
     // the bar has returned to the worker, which waits for that call alone.
-    if (m_unsentProgress.empty())
+    if (m_unsent.empty())
         QMetaObject::invokeMethod(this, &TTaskBarProgress::SendUnsent, Qt::QueuedConnection);
-    m_unsentProgress.push_back(progress);
+    m_unsent.push_back({{QStringLiteral("progress"), progress}, {QStringLiteral("progress-visible"), true}});
 }
 
 void TTaskBarProgress::HideProgress()
 {
-    SendUnsent();
     m_decidedVisible = false;
-    Send({{QStringLiteral("progress-visible"), false}});
+    m_unsent.push_back({{QStringLiteral("progress-visible"), false}});
+    SendUnsent();
 }
 
+// Before the bus is joined the updates wait for it, every one in order.
 void TTaskBarProgress::SendUnsent()
 {
-    if (m_bus) {
-        for (const double progress : m_unsentProgress)
-            Send({{QStringLiteral("progress"), progress}, {QStringLiteral("progress-visible"), true}});
-    }
-    m_unsentProgress.clear();
+    if (!m_bus)
+        return;
+    for (const QVariantMap &properties : m_unsent)
+        Send(properties);
+    m_unsent.clear();
 }
 
 // Qt marshals the signal here and its own D-Bus thread writes it out, in the

@@ -6,8 +6,10 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,13 @@
 // takes it off the task bar at once, and a progress off screen moving on
 // does not put it back. Where several are on screen, the last one to move is
 // shown. Without a session bus the view stays closed and detached.
+//
+// The view speaks on Qt's own connection to the session bus, the one that
+// Qt's accessibility bridge opens too, so that a bus that is slow to answer,
+// or never answers, is waited for once, as any Qt program waits for it. That
+// connection is joined on a thread of its own: the GUI thread never waits
+// for it, and what the view decides meanwhile goes out, in order, once it
+// is joined.
 class TTaskBarProgress : public QObject, public TProgressView
 {
     Q_OBJECT
@@ -36,13 +45,15 @@ public:
     TTaskBarProgress &operator=(const TTaskBarProgress &) = delete;
 
     // GUI thread, once the Qt application exists: where the session has a
-    // bus, joins it for the application's desktop entry and attaches the view
-    // to every progress.
+    // bus, attaches the view to every progress for the application's desktop
+    // entry and starts joining the bus.
     void Open();
-    // Takes the progress off the task bar, detaches and leaves the bus once
-    // that and everything before it is written out.
+    // Takes the progress off the task bar and detaches. Waits for the join
+    // still under way, which Qt's own D-Bus thread waits for in any case.
     void Close();
-    bool IsOpen() const { return m_bus.has_value(); }
+    // Attached, whether the bus has been joined yet or not; a bus that
+    // cannot be joined closes the view.
+    bool IsOpen() const { return m_open; }
 
     // The application's entry as the docks know it, application://<desktop file>.
     const QString &AppUri() const { return m_appUri; }
@@ -52,6 +63,8 @@ public:
     void ProgressHidden(const TProgress &progress) override;
 
 private:
+    void StartJoining();
+    void Joined(const QDBusConnection &bus);
     void ShowShownSoon();
     void Show(const TProgress &progress);
     void ShowProgress(double progress);
@@ -59,7 +72,13 @@ private:
     void SendUnsent();
     void Send(const QVariantMap &properties) const;
 
+    bool m_open = false;
     std::optional<QDBusConnection> m_bus;
+    // Joins the bus, and is waited for before it goes. Each join is counted,
+    // so that the answer of one that a Close ended is not taken for the
+    // next one's.
+    std::unique_ptr<QThread> m_joining;
+    unsigned m_join = 0;
     QString m_appUri;
     QString m_objectPath;
     // The progress on the task bar now, and those just come on screen that
@@ -68,10 +87,10 @@ private:
     const TProgress *m_shown = nullptr;
     std::vector<const TProgress *> m_shownSoon;
     // What the task bar was last told to show, sent or still among the
-    // unsent steps.
+    // unsent updates, which wait for the event loop and for the bus.
     double m_decidedProgress = -1;
     bool m_decidedVisible = false;
-    std::vector<double> m_unsentProgress;
+    std::vector<QVariantMap> m_unsent;
 };
 
 #endif

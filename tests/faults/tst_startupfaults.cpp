@@ -4,16 +4,21 @@
 // that is not installed ends the program with one line on stderr. Each ends
 // with status 1, and none with a crash.
 
+#include "cuttingdisplayrelay.h"
 #include "nothreadsleft.h"
 
 #include "formkit/application/descriptors.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -88,6 +93,9 @@ private slots:
     void aFailedAllocationInsideQtEndsTheProgram();
     void withoutAPlatformTheProgramSaysWhatFailedAndEnds_data();
     void withoutAPlatformTheProgramSaysWhatFailedAndEnds();
+    void anXConnectionCutAsItStartsIsReportedWithQtsReason();
+    void qtsMessagesAsItStartsComeOutAsQtPrintsThem();
+    void anEndingSignalWhileTheDisplayNeverAnswersEndsItWithItsLine();
     void theErrorBoxIsShownWhereTheAddressSpaceRanOut();
     void tooFewFileDescriptorsForTheSessionBusLeaveItOut();
     void tooFewFileDescriptorsEndStartUpWithOneLine_data();
@@ -266,6 +274,107 @@ void tst_StartupFaults::withoutAPlatformTheProgramSaysWhatFailedAndEnds()
         QVERIFY2(!line.contains(text), qPrintable(text + QStringLiteral(" in: ") + line));
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(process.readAllStandardOutput().isEmpty());
+}
+
+// The display answers, and the link to it breaks as Qt starts on it: the
+// line names the display that DISPLAY names and what Qt said went wrong,
+// and gives no advice to set a variable that is set. On an X display (see
+// CMakeLists.txt), which the relay reaches.
+void tst_StartupFaults::anXConnectionCutAsItStartsIsReportedWithQtsReason()
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty() || qEnvironmentVariable("QT_QPA_PLATFORM") == u"offscreen")
+        QSKIP("on an X display only");
+    // Past the connection's set-up, inside what Qt asks as it starts.
+    CuttingDisplayRelay relay(display, 20000);
+    QVERIFY(!relay.Display().isEmpty());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), relay.Display());
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(WAITFORM_PROGRAM), {});
+    QTRY_COMPARE_WITH_TIMEOUT(process.state(), QProcess::NotRunning, ProgramTimeoutMs);
+
+    const QStringList lines = linesOf(process.readAllStandardError());
+    QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
+    const QString &line = lines.first();
+    QVERIFY2(line.startsWith(QStringLiteral("waitform: no display could be opened: the X display \"%1\" could not be "
+                                            "used (")
+                                 .arg(relay.Display())),
+             qPrintable(line));
+    QVERIFY2(line.endsWith(u')'), qPrintable(line));
+    QVERIFY2(!line.contains(u"is not set") && !line.contains(u"set DISPLAY"), qPrintable(line));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+}
+
+// A plugin that could not start, and the next one that could: what Qt
+// said meanwhile comes out once it has started, each message as Qt's own
+// pattern prints it, a category's name before it only where it has one.
+void tst_StartupFaults::qtsMessagesAsItStartsComeOutAsQtPrintsThem()
+{
+    const QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland;offscreen"));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("waitform-no-compositor"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    QProcess process;
+    startVariant(process, QString(), environment);
+    QVERIFY(process.waitForStarted());
+    const QByteArray shown = readUntil(process, "shown: MainForm");
+    QVERIFY2(shown.contains("shown: MainForm"), shown.constData());
+    process.terminate();
+    QVERIFY(process.waitForFinished(ProgramTimeoutMs));
+
+    const QStringList lines = linesOf(process.readAllStandardError());
+    if (lines.filter(u"Could not find the Qt platform plugin \"wayland\"").size() == 1)
+        QSKIP("Qt's Wayland plugin is not installed");
+    // The Wayland client's own message, which has no category.
+    QVERIFY2(lines.contains(u"Failed to create wl_display (No such file or directory)"), qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.contains(u"qt.qpa.plugin: Could not load the Qt platform plugin \"wayland\" in \"\" even though it "
+                            "was found."),
+             qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^:"))).isEmpty(), qPrintable(lines.join(u'\n')));
+}
+
+// An X display that takes the connection and never answers its set-up:
+// Qt's application waits inside its constructor, before the event loop or
+// any window, and SIGTERM then ends the program at the deadline, killed by
+// the signal, after the one line.
+void tst_StartupFaults::anEndingSignalWhileTheDisplayNeverAnswersEndsItWithItsLine()
+{
+    QTcpServer display;
+    for (int number = 70; number < 200 && !display.isListening(); ++number)
+        display.listen(QHostAddress::LocalHost, static_cast<quint16>(6000 + number));
+    QVERIFY(display.isListening());
+    QProcess process;
+    connect(&display, &QTcpServer::newConnection, &display, [&display, &process] {
+        QTcpSocket *client = display.nextPendingConnection();
+        const auto program = static_cast<pid_t>(process.processId());
+        connect(client, &QTcpSocket::readyRead, client, [client, program] {
+            client->readAll();
+            ::kill(program, SIGTERM);
+        });
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral("localhost:%1").arg(display.serverPort() - 6000));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(WAITFORM_PROGRAM), {});
+    QTRY_COMPARE_WITH_TIMEOUT(process.state(), QProcess::NotRunning, ProgramTimeoutMs);
+
+    const QStringList lines = linesOf(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), SIGTERM);
+    QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.first().startsWith(u"waitform: SIGTERM") && lines.first().contains(u"ends at once"),
+             qPrintable(lines.first()));
 }
 
 // Start finds no room for its thread's stack, as under ulimit -v, and the
