@@ -176,8 +176,8 @@ void timeOpening(BenchOptions options, const PrivateBus &bus, TTaskBarProgress &
 
     PrintRow({"looking for a session bus where there is none", lookUpUs, Units::Microseconds, "", std::nullopt,
               std::nullopt});
-    PrintRow(
-        {"joining the session bus at start, GUI thread", openUs, Units::Microseconds, "", std::nullopt, std::nullopt});
+    PrintRow({"opening the view at start, GUI thread (the bus joined beside it)", openUs, Units::Microseconds, "",
+              std::nullopt, std::nullopt});
     PrintRow({"  the view's life, bus joined and left, nothing sent", lifeMs, Units::Milliseconds, "", std::nullopt,
               std::nullopt});
 }
