@@ -21,7 +21,7 @@
     <name>TThread</name>
     <message>
         <source>A thread cannot be created: %1</source>
-        <translation>Ein Thread kann nicht erstellt werden: %1</translation>
+        <translation>Thread konnte nicht erstellt werden: %1</translation>
     </message>
 </context>
 <context>
@@ -45,6 +45,7 @@
     <message>
         <source>Label1</source>
         <comment>Caption</comment>
+        <extracomment>A placeholder that the program replaces as it runs: keep it as it is.</extracomment>
         <translation>Label1</translation>
     </message>
 </context>
@@ -53,7 +54,7 @@
     <message>
         <source>Searching ...</source>
         <comment>Caption</comment>
-        <translation>Suche ...</translation>
+        <translation>Suche …</translation>
     </message>
 </context>
 <context>
@@ -68,7 +69,7 @@
     <name>TWaitThread</name>
     <message>
         <source>(%1%)</source>
-        <translation>(%1%)</translation>
+        <translation>(%1&#xa0;%)</translation>
     </message>
 </context>
 </TS>

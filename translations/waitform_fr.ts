@@ -21,7 +21,7 @@
     <name>TThread</name>
     <message>
         <source>A thread cannot be created: %1</source>
-        <translation>Impossible de créer un thread : %1</translation>
+        <translation>Impossible de créer un thread&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -45,6 +45,7 @@
     <message>
         <source>Label1</source>
         <comment>Caption</comment>
+        <extracomment>A placeholder that the program replaces as it runs: keep it as it is.</extracomment>
         <translation>Label1</translation>
     </message>
 </context>
@@ -68,7 +69,7 @@
     <name>TWaitThread</name>
     <message>
         <source>(%1%)</source>
-        <translation>(%1%)</translation>
+        <translation>(%1&#x202f;%)</translation>
     </message>
 </context>
 </TS>

@@ -45,6 +45,7 @@
     <message>
         <source>Label1</source>
         <comment>Caption</comment>
+        <extracomment>A placeholder that the program replaces as it runs: keep it as it is.</extracomment>
         <translation>Label1</translation>
     </message>
 </context>
@@ -53,7 +54,7 @@
     <message>
         <source>Searching ...</source>
         <comment>Caption</comment>
-        <translation>検索中 ...</translation>
+        <translation>検索中…</translation>
     </message>
 </context>
 <context>
