@@ -1,19 +1,33 @@
 """The texts of one of the program's translation catalogues, read from its
 Qt Linguist source (translations/waitform_<language>.ts), for the tests and
 the scripts that find the program's windows and controls by what a user of
-that language reads."""
+that language reads, and the languages that have one."""
 
+import glob
 import os
 import xml.etree.ElementTree as ElementTree
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PREFIX, SUFFIX = "waitform_", ".ts"
+
+
+def languages():
+    """The language of every catalogue in translations/, in the order of
+    their codes: a test that takes them checks a language as soon as its
+    catalogue is added."""
+    paths = glob.glob(os.path.join(SOURCE, "translations", f"{PREFIX}*{SUFFIX}"))
+    return sorted(os.path.basename(path)[len(PREFIX):-len(SUFFIX)] for path in paths)
 
 
 class Catalogue:
     def __init__(self, language):
-        self.path = os.path.join(SOURCE, "translations", f"waitform_{language}.ts")
+        self.language = language
+        self.path = os.path.join(SOURCE, "translations", f"{PREFIX}{language}{SUFFIX}")
         self._texts = {}
-        for context in ElementTree.parse(self.path).getroot().iter("context"):
+        root = ElementTree.parse(self.path).getroot()
+        # The locale the catalogue is for ("ja_JP"), as a session names it.
+        self.locale = root.get("language") or language
+        for context in root.iter("context"):
             for message in context.iter("message"):
                 key = (context.findtext("name"), message.findtext("source"), message.findtext("comment") or "")
                 self._texts[key] = message.findtext("translation")

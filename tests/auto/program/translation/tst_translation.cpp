@@ -1,7 +1,7 @@
 // The forms' texts in the user's language: the dialog's form loaded under a
 // catalogue shows its translations where it has them and the stored texts
 // elsewhere, its layout unchanged; the catalogues are found for a locale;
-// and each shipped language fits the dialog's layout.
+// and each language the build has a catalogue of fits the dialog's layout.
 
 #include "MainUnit.h"
 #include "WaitUnit.h"
@@ -13,6 +13,7 @@
 #include "formkit/application/catalogues.h"
 #include "formkit/core/translation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -52,6 +53,19 @@ QString testCatalogue()
 QString shippedCatalogue(const QString &language)
 {
     return QStringLiteral(PROGRAM_CATALOGUES "/waitform_%1.qm").arg(language);
+}
+
+// The language of every catalogue that the build compiled: one added is
+// checked as soon as it is built, without a test naming it.
+QStringList shippedLanguages()
+{
+    const QString prefix = QStringLiteral("waitform_");
+    const QString suffix = QStringLiteral(".qm");
+    QStringList languages;
+    for (const QString &file :
+         QDir(QStringLiteral(PROGRAM_CATALOGUES)).entryList({prefix + u'*' + suffix}, QDir::Files, QDir::Name))
+        languages.append(file.sliced(prefix.size()).chopped(suffix.size()));
+    return languages;
 }
 
 QRect boundsOf(const TControl *control)
@@ -199,8 +213,10 @@ void TranslationTest::percentage()
 void TranslationTest::shippedLanguageFits_data()
 {
     QTest::addColumn<QString>("language");
-    for (const char *language : {"ja", "de", "fr"})
-        QTest::newRow(language) << QString::fromLatin1(language);
+    const QStringList languages = shippedLanguages();
+    QVERIFY2(!languages.isEmpty(), "the build compiled no catalogue into " PROGRAM_CATALOGUES);
+    for (const QString &language : languages)
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 // The layout is the stored one in every language: each translation must fit
