@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>SystemErrorText</name>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>Die Ressource ist vorübergehend nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
+    </message>
+</context>
+<context>
     <name>TMainForm</name>
     <message>
         <source>MainForm</source>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
+    <name>SystemErrorText</name>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>Ressource momentanément indisponible</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Impossible d’allouer de la mémoire</translation>
+    </message>
+</context>
+<context>
     <name>TMainForm</name>
     <message>
         <source>MainForm</source>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>SystemErrorText</name>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>リソースが一時的に使用できません</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>メモリを割り当てられません</translation>
+    </message>
+</context>
+<context>
     <name>TMainForm</name>
     <message>
         <source>MainForm</source>
