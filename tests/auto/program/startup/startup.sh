@@ -79,10 +79,12 @@ quiet_and_busless() {
 }
 
 # 3a. Answers that need no display: with none at all, Qt could not even start.
+# In the C locale, whatever the caller's session speaks: the answer is in the
+# user's language.
 for row in "--help|0|^Usage: " "--version|0|^$(basename "$program") [0-9]+\.[0-9]+\.[0-9]+$"; do
     IFS='|' read -r option expected pattern <<<"$row"
     status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$option" >"$work/out" 2>"$work/err" || status=$?
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE LC_ALL=C "$program" "$option" >"$work/out" 2>"$work/err" || status=$?
     [ "$status" = "$expected" ] || fail "$option ended with status $status, not $expected: $(cat "$work/err")"
     grep -Eq "$pattern" "$work/out" || fail "$option printed: $(cat "$work/out")"
     [ ! -s "$work/err" ] || fail "$option printed errors: $(cat "$work/err")"
