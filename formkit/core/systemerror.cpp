@@ -56,7 +56,7 @@ QString OwnText(int error)
 
 } // namespace
 
-QString SystemErrorText(const std::error_code &error)
+QString SystemErrorText(std::error_code error)
 {
     if (error.category() != std::generic_category() && error.category() != std::system_category())
         return QString::fromStdString(error.message());

@@ -12,6 +12,6 @@
 // language for the errors it knows (no thread or memory to give), and the
 // C library's English text for any other. An error of another category
 // than the system's has its category's text.
-QString SystemErrorText(const std::error_code &error);
+QString SystemErrorText(std::error_code error);
 
 #endif
