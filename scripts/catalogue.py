@@ -30,10 +30,15 @@ class Catalogue:
         for context in root.iter("context"):
             for message in context.iter("message"):
                 key = (context.findtext("name"), message.findtext("source"), message.findtext("comment") or "")
-                self._texts[key] = message.findtext("translation")
+                translation = message.find("translation")
+                # What the program shows: an unfinished entry is left out
+                # of the compiled catalogue, and the stored text stands.
+                finished = translation is not None and translation.get("type") != "unfinished"
+                self._texts[key] = translation.text if finished and translation.text else key[1]
 
     def text(self, context, source, prop="Caption"):
-        """The translation of a text, by where it stands: the form's class
-        and component ("TWaitForm.Button1") and the property that holds it,
-        or the code's context and no property."""
+        """A text as the program shows it in the catalogue's language, by
+        where it stands: the form's class and component ("TWaitForm.Button1")
+        and the property that holds it, or the code's context and no
+        property; the stored text where the entry is unfinished."""
         return self._texts[(context, source, prop)]
