@@ -97,7 +97,7 @@
     <message>
         <source>Runs a paced search behind a progress dialog that can be cancelled.
 Qt&apos;s own options follow the program&apos;s; each takes one dash or two.</source>
-        <translation>Führt eine getaktete Suche aus, die ein Fortschrittsdialog abbrechen kann.
+        <translation>Führt eine getaktete Suche aus, die sich im Fortschrittsdialog abbrechen lässt.
 Die Optionen von Qt folgen denen des Programms; jede geht mit einem oder zwei Bindestrichen.</translation>
     </message>
     <message>
