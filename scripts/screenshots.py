@@ -1,6 +1,7 @@
 """Takes the pictures of docs/images/ from the installed program on a
 virtual desktop: the main window alone, and the dialog over it at 45%, at the
-design density and at twice it, and in a Japanese session.
+design density and at twice it, and in a session of each language that has a
+catalogue (progress-dialog-<language>.png).
 
 Run by scripts/screenshots, on a session bus of its own."""
 
@@ -14,7 +15,7 @@ sys.dont_write_bytecode = True  # nothing left in the source tree
 
 import desktop  # noqa: E402
 from accessible import find, the_application, window  # noqa: E402
-from catalogue import Catalogue  # noqa: E402
+from catalogue import Catalogue, languages  # noqa: E402
 from desktop import RUN_AT_MOST, wait_for  # noqa: E402
 
 import pyatspi  # noqa: E402
@@ -30,8 +31,9 @@ def progress_bar(application, title):
 
 def take(args, scale, pictures, language=None):
     """Runs the program at scale times the design density, in a session of
-    the language given (LANG) or of the caller's, and takes the pictures
-    named in pictures (main window, dialog; None for none)."""
+    the catalogue's language given ("ja": LANG=ja_JP.UTF-8) or of the
+    caller's, and takes the pictures named in pictures (main window,
+    dialog; None for none)."""
     processes = desktop.Processes()
     scratch = tempfile.mkdtemp(prefix="waitform-screenshots-")
     env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
@@ -39,9 +41,9 @@ def take(args, scale, pictures, language=None):
         env.update(QT_SCALE_FACTOR=str(scale), QT_ENABLE_HIGHDPI_SCALING="1")
     titles = ("MainForm", "WaitForm")
     if language:
-        env.update(LANG=f"{language}.UTF-8", LC_ALL="", LC_MESSAGES="", LANGUAGE="")
-        text = Catalogue(language.split("_")[0]).text
-        titles = (text("TMainForm", "MainForm"), text("TWaitForm", "WaitForm"))
+        catalogue = Catalogue(language)
+        env.update(LANG=f"{catalogue.locale}.UTF-8", LC_ALL="", LC_MESSAGES="", LANGUAGE="")
+        titles = (catalogue.text("TMainForm", "MainForm"), catalogue.text("TWaitForm", "WaitForm"))
     forms = desktop.read_forms(args.form_reader, args.forms)
     main_picture, dialog_picture = pictures
     try:
@@ -89,7 +91,8 @@ def main():
     args = parser.parse_args()
     take(args, 1, ("main-window.png", "progress-dialog.png"))
     take(args, 2, (None, "dialog-2x.png"))
-    take(args, 1, (None, "progress-dialog-ja.png"), language="ja_JP")
+    for language in languages():
+        take(args, 1, (None, f"progress-dialog-{language}.png"), language=language)
     print(f"pictures in {args.out}")
 
 

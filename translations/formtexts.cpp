@@ -7,9 +7,10 @@
 //
 // Each text is a message in the context of its form's class and component
 // ("TWaitForm.Button1"), with the property that holds it ("Caption") as its
-// comment; the catalogues keep no locations. Which properties are texts the
-// layer's own tables say, as they do when a form loads. A resource that the
-// reader rejects ends the command with its message and status 1.
+// comment, and a note to keep a placeholder as it is; the catalogues keep
+// no locations. Which properties are texts the layer's own tables say, as
+// they do when a form loads. A resource that the reader rejects ends the
+// command with its message and status 1.
 
 #include "formkit/core/exception.h"
 #include "formkit/forms/formloader.h"
@@ -46,6 +47,15 @@ std::vector<TFormText> TextsOf(const QString &path)
     return TFormLoader(resource, noneOfItsOwn).Texts();
 }
 
+// A control whose caption is still its own name ("Label1" on Label1) holds
+// the name that the designer gave it by default, not a text a user is
+// meant to read: the code replaces it as the program runs.
+bool IsPlaceholder(const TFormText &text)
+{
+    const qsizetype dot = text.Context.indexOf(u'.');
+    return dot >= 0 && text.Context.sliced(dot + 1) == text.Source;
+}
+
 // Contexts in the order of their names, and a context's texts in the order
 // its form holds them, so that the same forms always give the same file.
 void WriteCatalogue(QIODevice &device, const std::map<QString, std::vector<TFormText>> &contexts)
@@ -63,6 +73,11 @@ void WriteCatalogue(QIODevice &device, const std::map<QString, std::vector<TForm
             xml.writeStartElement(QStringLiteral("message"));
             xml.writeTextElement(QStringLiteral("source"), text.Source);
             xml.writeTextElement(QStringLiteral("comment"), text.Property);
+            if (IsPlaceholder(text)) {
+                xml.writeTextElement(QStringLiteral("extracomment"),
+                                     QStringLiteral("A placeholder that the program replaces as it runs: keep it as "
+                                                    "it is."));
+            }
             xml.writeStartElement(QStringLiteral("translation"));
             xml.writeAttribute(QStringLiteral("type"), QStringLiteral("unfinished"));
             xml.writeEndElement();

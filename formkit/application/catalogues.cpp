@@ -1,7 +1,9 @@
 #include "formkit/application/catalogues.h"
 #include "formkit/core/logging.h"
+#include "projectinfo.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -11,6 +13,17 @@ TCatalogues::TCatalogues(const QLocale &locale, const QString &name, const QStri
     // texts come before Qt's.
     Install(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     Install(locale, name, folder);
+}
+
+QString TCatalogues::ProgramName()
+{
+    return QString::fromLatin1(ProjectInfo::CatalogueName);
+}
+
+QString TCatalogues::ProgramFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
+                           + QString::fromLatin1(ProjectInfo::CataloguesFromProgram));
 }
 
 // A translator removes itself from the application as it goes.

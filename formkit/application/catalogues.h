@@ -29,6 +29,12 @@ public:
     // The files installed, for the layer's diagnostics and the tests.
     const QStringList &Files() const { return m_files; }
 
+    // The program's name for its catalogues, and their folder, found from
+    // the program's own as installed and as built; once Qt's application
+    // exists.
+    static QString ProgramName();
+    static QString ProgramFolder();
+
 private:
     void Install(const QLocale &locale, const QString &name, const QString &folder);
 

@@ -1,6 +1,7 @@
 #ifndef FORMKIT_COMMANDLINE_H
 #define FORMKIT_COMMANDLINE_H
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -12,13 +13,20 @@
 // The program has no options of its own beyond those two. Qt's own options
 // (-platform, -display, -style ...) are known here so that they pass; Qt
 // itself takes them as it starts.
+//
+// An answer is in the user's language: the catalogues of the locale's
+// language are installed while it is worded, Qt's for the parser's own
+// texts ("Options:", an unknown option) and the program's for the rest.
 class TCommandLine
 {
 public:
     enum class TRequest { Run, Answer };
 
-    // The arguments as the program got them, its own name first.
-    explicit TCommandLine(const QStringList &arguments);
+    // The arguments as the program got them, its own name first. The
+    // program's catalogues are looked for in "catalogues", or where the
+    // program finds them as installed and as built where that is empty.
+    explicit TCommandLine(const QStringList &arguments, const QLocale &locale = QLocale::system(),
+                          const QString &catalogues = {});
 
     TRequest Request() const { return m_request; }
     // For an answer: what goes to standard output and to standard error,
@@ -35,6 +43,7 @@ public:
     static constexpr int MisuseStatus = 2;
 
 private:
+    void Read(const QStringList &arguments);
     void Refuse(const QString &programName, const QString &reason);
 
     TRequest m_request = TRequest::Run;

@@ -1,6 +1,7 @@
 #include "formkit/threads/thread.h"
 #include "formkit/core/exception.h"
 #include "formkit/core/exceptionsink.h"
+#include "formkit/core/systemerror.h"
 #include "formkit/core/translation.h"
 #include "formkit/threads/synchronizer.h"
 #include "formkit/threads/threadstarter.h"
@@ -69,9 +70,8 @@ void TThread::Resume()
         try {
             m_thread = TThreadStarter::Current().Start([this] { Run(); });
         } catch (const std::system_error &error) {
-            // The system's reason stays as the C library words it.
             throw Exception(
-                TranslateText("TThread", "A thread cannot be created: %1").arg(QString::fromLocal8Bit(error.what())));
+                TranslateText("TThread", "A thread cannot be created: %1").arg(SystemErrorText(error.code())));
         }
     } catch (...) {
         lock.unlock();

@@ -1,13 +1,15 @@
 // What the program answers on its command line before it starts: help and
 // version on standard output with status 0, misuse in one line on standard
-// error with status 2, and Qt's own options let through to Qt. It is read
-// with no application object, as the program reads it before Qt starts.
+// error with status 2, and Qt's own options let through to Qt; an answer
+// in the user's language. It is read with no application object, as the
+// program reads it before Qt starts.
 
 #include "formkit/application/commandline.h"
 
+#include <QFile>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTest>
-
 class tst_CommandLine : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ private slots:
     void helpListsQtsOptionsBesideTheProgramsOwn();
     void keepsTheUsersWindowGeometry_data();
     void keepsTheUsersWindowGeometry();
+    void answerIsInTheUsersLanguage_data();
+    void answerIsInTheUsersLanguage();
 };
 
 using Request = TCommandLine::TRequest;
@@ -87,7 +91,7 @@ void tst_CommandLine::answersOrLetsTheProgramRun()
     QFETCH(QString, output);
     QFETCH(QString, errors);
 
-    const TCommandLine commandLine(arguments);
+    const TCommandLine commandLine(arguments, QLocale::c());
     QCOMPARE(commandLine.Request(), request);
     QCOMPARE(commandLine.ExitStatus(), status);
     if (output.isEmpty())
@@ -113,7 +117,7 @@ void tst_CommandLine::helpListsQtsOptionsBesideTheProgramsOwn_data()
 void tst_CommandLine::helpListsQtsOptionsBesideTheProgramsOwn()
 {
     QFETCH(QString, asked);
-    const QString help = TCommandLine({"waitform", asked}).Output();
+    const QString help = TCommandLine({"waitform", asked}, QLocale::c()).Output();
     for (const char *option :
          {"--help", "--help-all", "--version", "--platform <", "--display <", "--style <", "--reverse"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
@@ -143,10 +147,56 @@ void tst_CommandLine::keepsTheUsersWindowGeometry()
     QFETCH(QString, onX11);
     QFETCH(QString, elsewhere);
 
-    const TCommandLine commandLine(arguments);
+    const TCommandLine commandLine(arguments, QLocale::c());
     QCOMPARE(commandLine.Request(), TCommandLine::TRequest::Run);
     QCOMPARE(commandLine.WindowGeometry(true), onX11);
     QCOMPARE(commandLine.WindowGeometry(false), elsewhere);
+}
+
+void tst_CommandLine::answerIsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said"); // on standard output or standard error
+    QTest::addColumn<bool>("qtsText"); // needs Qt's catalogue of the language (qt6-translations-l10n)
+
+    QTest::newRow("German help: the program's texts")
+        << "de_DE" << QStringList{"waitform", "--help"}
+        << "-h, --help +Zeigt diese Hilfe an und beendet das Programm\\.\n"
+        << false;
+    QTest::newRow("German help: Qt's options in the program's texts")
+        << "de_DE" << QStringList{"waitform", "--help"} << "--reverse +Füllt Fortschrittsbalken" << false;
+    QTest::newRow("German help: the parser's own texts, Qt's")
+        << "de_DE" << QStringList{"waitform", "--help"} << "^Aufruf: waitform \\[Optionen\\]\n(.*\n)+Optionen:\n"
+        << true;
+    QTest::newRow("German misuse") << "de_DE" << QStringList{"waitform", "notes.txt"}
+                                   << "^waitform: Unerwartetes Argument „notes.txt“\\. Siehe „waitform --help“\\.\n$"
+                                   << false;
+    QTest::newRow("German: an unknown option in Qt's words")
+        << "de_DE" << QStringList{"waitform", "--bogus"} << "^waitform: Unbekannte Option 'bogus'\\." << true;
+    QTest::newRow("Japanese help") << "ja_JP" << QStringList{"waitform", "-h"}
+                                   << "-v, --version +プログラムのバージョンを表示して終了します。" << false;
+    QTest::newRow("French, with no-break spaces") << "fr_FR" << QStringList{"waitform", "--help"}
+                                                  << "--style <style> +Le style des widgets\\x{a0}: Fusion" << false;
+    QTest::newRow("a language with no catalogue: as the code says")
+        << "it_IT" << QStringList{"waitform", "--help"} << "-h, --help +Shows this help and ends\\." << false;
+}
+
+void tst_CommandLine::answerIsInTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    QFETCH(bool, qtsText);
+    const QString language = locale.section(u'_', 0, 0);
+    const QString qtCatalogue = QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                                + QStringLiteral("/qtbase_%1.qm").arg(language);
+    if (qtsText && !QFile::exists(qtCatalogue))
+        QSKIP("Qt's catalogue of the language is not installed (Debian's qt6-translations-l10n)");
+
+    const TCommandLine commandLine(arguments, QLocale(locale), QStringLiteral(PROGRAM_CATALOGUES));
+    const QString text = commandLine.Output() + commandLine.Errors();
+    QVERIFY2(matches(text, said), qPrintable(text));
 }
 
 QTEST_APPLESS_MAIN(tst_CommandLine)

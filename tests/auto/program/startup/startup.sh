@@ -3,8 +3,8 @@
 #   1. with a broken dialog layout: one error box, no main window, status 1;
 #   2. as shipped: the main window opens, closing it ends the program with 0;
 #   3. on its command line: --help and --version answer without a display,
-#      an unknown option gets one line and status 2 and no window, and Qt's
-#      own options reach Qt.
+#      --help in the session's language, an unknown option gets one line
+#      and status 2 and no window, and Qt's own options reach Qt.
 # The desktop is a bare X display, as over ssh or in a container: there is
 # no session bus, and the program must neither try to start one nor say
 # anything about it. Both print nothing, which under the sanitizers also
@@ -79,15 +79,24 @@ quiet_and_busless() {
 }
 
 # 3a. Answers that need no display: with none at all, Qt could not even start.
+# In the C locale, whatever the caller's session speaks: the answer is in the
+# user's language.
 for row in "--help|0|^Usage: " "--version|0|^$(basename "$program") [0-9]+\.[0-9]+\.[0-9]+$"; do
     IFS='|' read -r option expected pattern <<<"$row"
     status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$option" >"$work/out" 2>"$work/err" || status=$?
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE LC_ALL=C "$program" "$option" >"$work/out" 2>"$work/err" || status=$?
     [ "$status" = "$expected" ] || fail "$option ended with status $status, not $expected: $(cat "$work/err")"
     grep -Eq "$pattern" "$work/out" || fail "$option printed: $(cat "$work/out")"
     [ ! -s "$work/err" ] || fail "$option printed errors: $(cat "$work/err")"
     echo "PASS: $option answers with status $expected and needs no display"
 done
+
+# 3b. The help in the language the session names, from the program's
+# catalogue as built beside it.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 \
+    "$program" --help >"$work/out" 2>"$work/err" || fail "--help in German failed: $(cat "$work/err")"
+grep -q -- "-h, --help  *Zeigt diese Hilfe an" "$work/out" || fail "--help in German printed: $(cat "$work/out")"
+echo "PASS: --help answers in the session's language (LANG=de_DE.UTF-8)"
 
 # 1. A broken layout stops start-up before any window opens.
 "$broken" >"$work/broken.out" 2>"$work/broken.err" &

@@ -1,18 +1,23 @@
 // The forms' texts in the user's language: the dialog's form loaded under a
 // catalogue shows its translations where it has them and the stored texts
 // elsewhere, its layout unchanged; the catalogues are found for a locale;
-// and each shipped language fits the dialog's layout.
+// each language the build has a catalogue of fits the dialog's layout; and
+// the error box gives the system's reason in the user's language.
 
 #include "MainUnit.h"
 #include "WaitUnit.h"
 
+#include "errorboxwatcher.h"
+#include "nothreadsleft.h"
 #include "programfixture.h"
 #include "progressrecorder.h"
 #include "testmain.h"
 
 #include "formkit/application/catalogues.h"
+#include "formkit/core/systemerror.h"
 #include "formkit/core/translation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -21,7 +26,10 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <cerrno>
 #include <memory>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -44,6 +52,41 @@ private:
     std::unique_ptr<QTranslator> m_translator;
 };
 
+// The locale's variables as given, for as long as this lives; as they
+// were afterwards. A variable given as null is unset.
+class LocaleEnvironment
+{
+public:
+    LocaleEnvironment(const char *all, const char *language)
+    {
+        Set("LC_ALL", all);
+        Set("LANGUAGE", language);
+    }
+    ~LocaleEnvironment()
+    {
+        for (const auto &[name, value] : m_saved) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+    LocaleEnvironment(const LocaleEnvironment &) = delete;
+    LocaleEnvironment &operator=(const LocaleEnvironment &) = delete;
+
+private:
+    void Set(const char *name, const char *value)
+    {
+        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> m_saved;
+};
+
 QString testCatalogue()
 {
     return QStringLiteral(TEST_CATALOGUE);
@@ -52,6 +95,19 @@ QString testCatalogue()
 QString shippedCatalogue(const QString &language)
 {
     return QStringLiteral(PROGRAM_CATALOGUES "/waitform_%1.qm").arg(language);
+}
+
+// The language of every catalogue that the build compiled: one added is
+// checked as soon as it is built, without a test naming it.
+QStringList shippedLanguages()
+{
+    const QString prefix = QStringLiteral("waitform_");
+    const QString suffix = QStringLiteral(".qm");
+    QStringList languages;
+    for (const QString &file :
+         QDir(QStringLiteral(PROGRAM_CATALOGUES)).entryList({prefix + u'*' + suffix}, QDir::Files, QDir::Name))
+        languages.append(file.sliced(prefix.size()).chopped(suffix.size()));
+    return languages;
 }
 
 QRect boundsOf(const TControl *control)
@@ -80,7 +136,12 @@ class TranslationTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { ProgramFixture::DestroyForms(); }
+    void cleanup()
+    {
+        // The system's reasons are read without the forms.
+        if (MainForm)
+            ProgramFixture::DestroyForms();
+    }
 
     void texts_data();
     void texts();
@@ -93,6 +154,9 @@ private slots:
     void translationKeepsTheStoredStretch();
     void cataloguesOfLocale_data();
     void cataloguesOfLocale();
+    void systemReason_data();
+    void systemReason();
+    void errorBoxSaysTheReasonInTheUsersLanguage();
 };
 
 void TranslationTest::texts_data()
@@ -199,8 +263,10 @@ void TranslationTest::percentage()
 void TranslationTest::shippedLanguageFits_data()
 {
     QTest::addColumn<QString>("language");
-    for (const char *language : {"ja", "de", "fr"})
-        QTest::newRow(language) << QString::fromLatin1(language);
+    const QStringList languages = shippedLanguages();
+    QVERIFY2(!languages.isEmpty(), "the build compiled no catalogue into " PROGRAM_CATALOGUES);
+    for (const QString &language : languages)
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 // The layout is the stored one in every language: each translation must fit
@@ -309,6 +375,68 @@ void TranslationTest::cataloguesOfLocale()
     }
     // Gone with the object that installed them.
     QCOMPARE(TranslateText("TWaitThread", "(%1%)"), u"(%1%)");
+}
+
+void TranslationTest::systemReason_data()
+{
+    QTest::addColumn<QString>("language"); // of the catalogue; none for none
+    QTest::addColumn<QByteArray>("all"); // LC_ALL
+    QTest::addColumn<QByteArray>("languages"); // LANGUAGE, which the C library follows in any locale but C
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("fromTheCLibrary"); // needs the C library's catalogue of the language (libc-l10n)
+
+    QTest::newRow("English: the C library's text")
+        << QString() << QByteArray("C") << QByteArray() << EAGAIN << "Resource temporarily unavailable" << false;
+    QTest::newRow("the C library's German") << "de" << QByteArray("C.UTF-8") << QByteArray("de") << EAGAIN
+                                            << "Die Ressource ist zur Zeit nicht verfügbar" << true;
+    QTest::newRow("the C library's Japanese, in UTF-8")
+        << "ja" << QByteArray("C.UTF-8") << QByteArray("ja") << ENOMEM << "メモリを確保できません" << true;
+    // The C library speaks no German in the C locale, as where the user's
+    // locale is not generated: the catalogue's text of the error.
+    QTest::newRow("no German from the C library: the catalogue's")
+        << "de" << QByteArray("C") << QByteArray("de") << EAGAIN << "Die Ressource ist vorübergehend nicht verfügbar"
+        << false;
+    QTest::newRow("a locale that is not installed: the catalogue's")
+        << "fr" << QByteArray("fr_FR.NOT-INSTALLED") << QByteArray("fr") << ENOMEM
+        << "Impossible d’allouer de la mémoire" << false;
+    QTest::newRow("an error the catalogue has no text of: the C library's English")
+        << "de" << QByteArray("C") << QByteArray("de") << EINVAL << "Invalid argument" << false;
+}
+
+void TranslationTest::systemReason()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, all);
+    QFETCH(QByteArray, languages);
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QFETCH(bool, fromTheCLibrary);
+    if (fromTheCLibrary && !QFile::exists(QStringLiteral("/usr/share/locale/%1/LC_MESSAGES/libc.mo").arg(language)))
+        QSKIP("the C library's catalogue of the language is not installed (Debian's libc-l10n)");
+    const InstalledCatalogue installed(language.isEmpty() ? QString() : shippedCatalogue(language));
+    const LocaleEnvironment environment(all.constData(), languages.isEmpty() ? nullptr : languages.constData());
+
+    QCOMPARE(SystemErrorText(std::error_code(error, std::generic_category())), reason);
+}
+
+// The whole message in one language where the locale is not generated: the
+// box's words and the reason, both the catalogue's.
+void TranslationTest::errorBoxSaysTheReasonInTheUsersLanguage()
+{
+    const InstalledCatalogue installed(shippedCatalogue(QStringLiteral("de")));
+    const LocaleEnvironment environment("C", "de");
+    ProgramFixture::CreateForms();
+    ErrorBoxWatcher errorBoxes;
+    {
+        const TNoThreadsLeft noThreads;
+        ProgramFixture::ClickStart();
+        QTRY_COMPARE(errorBoxes.Boxes().size(), 1);
+    }
+    QVERIFY(ProgramFixture::WaitForIdle());
+
+    QCOMPARE(errorBoxes.Texts().constFirst(),
+             u"Thread konnte nicht erstellt werden: Die Ressource ist vorübergehend nicht verfügbar");
 }
 
 WAITFORM_TEST_MAIN(TranslationTest)
