@@ -212,8 +212,7 @@ void TForm::SetVisible(bool visible)
             Widget()->windowHandle()->setTransientParent(MainFormOfApplication()->Widget()->windowHandle());
         }
         Place(m_shownBefore ? Placing::Reshow : Placing::FirstShow);
-        if (m_shownBefore && m_leftAt)
-            m_frames.PlaceHidden(*Widget(), *m_leftAt);
+        m_frames.PlaceHidden(*Widget(), Widget()->geometry().topLeft());
         m_shownBefore = true;
     }
     if (!visible && Widget()->isVisible()) {

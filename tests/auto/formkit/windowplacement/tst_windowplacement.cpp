@@ -357,6 +357,7 @@ void TestWindowPlacement::dialogOpensAgainWhereItWasLeft()
     forms.Open(*forms.Main, Announced::BeforeTheMap, frame);
     forms.Open(*forms.Dialog, Announced::BeforeTheMap, frame);
     QWidget &dialog = *forms.Dialog->Widget();
+    const QPoint opened = dialog.geometry().topLeft();
     // Qt's idea of the inside's place, as the window system reports it.
     const auto moveInside = [&dialog](QPoint to) { dialog.setGeometry(QRect(to, dialog.size())); };
     if (!userMovedTo.isNull())
@@ -371,8 +372,9 @@ void TestWindowPlacement::dialogOpensAgainWhereItWasLeft()
 
     QCOMPARE(dialog.geometry().topLeft(), leftAt);
     QCOMPARE(dialog.size(), QSize(357, 123));
-    // Told to the window system too, before the window is mapped.
-    QCOMPARE(forms.Desktop.PlacedHidden(dialog), QList<QPoint>{leftAt});
+    // Told to the window system too, before the window is mapped, at each
+    // show.
+    QCOMPARE(forms.Desktop.PlacedHidden(dialog), (QList<QPoint>{opened, leftAt}));
 }
 
 // Another theme, or a frame dropped: the window manager's business. Neither
