@@ -38,15 +38,18 @@ class Monitor:
     """dbus-monitor on the session bus in env, listening for launcher-entry
     updates; started before the program, so that it misses none."""
 
-    def __init__(self, processes, env, log_path):
+    def __init__(self, processes, env, log_path, wrapper=()):
+        """wrapper: a command that the bus's clients are started under, as
+        the user that the bus lets in."""
         self._processes = processes
         self._log_path = log_path
         with open(log_path, "w") as log:
-            self._process = processes.start(["dbus-monitor", "--session", f"type='signal',interface='{INTERFACE}'"],
+            self._process = processes.start([*wrapper, "dbus-monitor", "--session",
+                                             f"type='signal',interface='{INTERFACE}'"],
                                             env=env, stdout=log, stderr=subprocess.STDOUT)
         # Listening once it hears a signal of its own kind.
         def hears_probe():
-            subprocess.run(["dbus-send", "--session", "--type=signal", "/probe", f"{INTERFACE}.Update",
+            subprocess.run([*wrapper, "dbus-send", "--session", "--type=signal", "/probe", f"{INTERFACE}.Update",
                             "string:probe"], env=env, check=True, timeout=30)
             return "string \"probe\"" in self._text()
         wait_for("dbus-monitor listening", hears_probe)
