@@ -100,8 +100,19 @@ WINDOW_MANAGERS = {
     "kwin": ["kwin_x11", "--replace"],
     "icewm": ["icewm"],
     "fluxbox": ["fluxbox"],
+    # A tiling window manager, in Debian's default configuration.
+    "i3": ["i3"],
 }
 DEFAULT_WINDOW_MANAGER = next(iter(WINDOW_MANAGERS))
+
+# The window managers that tile: a main window fills the place their layout
+# gives it, whatever place it asks for, and only a dialog floats where its
+# program puts it.
+TILING_WINDOW_MANAGERS = {"i3"}
+
+# The key that closes the active window, as its close box does, where a
+# window manager's own is not Alt+F4.
+CLOSE_KEYS = {"i3": "alt+shift+q"}
 
 # Services on the session bus that a window manager calls as it starts, and
 # waits on for their answers: kwin registers its key bindings with
@@ -119,6 +130,10 @@ WINDOW_MANAGER_SERVICES = {
 # whatever had it, at any moment after it starts.
 WINDOW_MANAGER_SETTINGS = {
     "fluxbox": {".fluxbox/overlay": "background: unset\n"},
+    # Debian's own configuration, as a user has it: the first start without
+    # a configuration of the user's own offers to write one, in a window
+    # that takes the keyboard.
+    "i3": {".i3/config": "include /etc/i3/config\n"},
 }
 
 # What a desktop gives the programs on it, for those started from outside.
@@ -579,6 +594,8 @@ class Desktop(Screen):
         self.scratch = scratch
         self.screen_size = screen
         self.window_manager = window_manager
+        self.tiles = window_manager in TILING_WINDOW_MANAGERS
+        self.close_key = CLOSE_KEYS.get(window_manager, "alt+F4")
         without = ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER")
         if bare:
             without += ("DBUS_SESSION_BUS_ADDRESS",)
@@ -802,13 +819,24 @@ class Session:
         fits the window to it just after the map, and kwin shows a window
         for a moment in the corner of the screen before it moves it: a user
         does not click a window that is still moving, and a click then would
-        miss what it aims at."""
+        miss what it aims at. A tiling window manager puts the window where
+        its layout has it: there it is in place once it is framed and
+        stays where it is."""
         main = self.main_window()
         designed = tuple(self.scale * n for n in self.forms["TMAINFORM"].bounds("MainForm"))
         since = []  # when the window was first seen in place, since it last was not
+        seen = []  # the place last seen
+
+        def in_place(frame):
+            if self.desktop.tiles:
+                return main.parent() != self.desktop.root.id and seen[-1:] == [frame]
+            return all(abs(a - b) <= 2 * self.scale - 1 for a, b in zip(frame, designed))
 
         def settled_in_place():
-            if not all(abs(a - b) <= 2 * self.scale - 1 for a, b in zip(main.frame(), designed)):
+            frame = main.frame()
+            placed = in_place(frame)
+            seen[:] = [frame]
+            if not placed:
                 since.clear()
                 return False
             since[:] = since or [time.monotonic()]

@@ -227,8 +227,7 @@ void TForm::SetVisible(bool visible)
             Widget()->windowHandle()->setTransientParent(MainFormOfApplication()->Widget()->windowHandle());
         }
         Place(m_shownBefore ? Placing::Reshow : Placing::FirstShow);
-        if (m_shownBefore && m_leftAt)
-            m_frames.PlaceHidden(*Widget(), *m_leftAt);
+        m_frames.PlaceHidden(*Widget(), Widget()->geometry().topLeft());
         m_shownBefore = true;
     }
     if (!visible && Widget()->isVisible()) {
@@ -269,6 +268,13 @@ void TForm::FrameChanged(QMargins frame)
     if (m_placedWithGuess) {
         const bool guessedRight = frame == *m_placedWithGuess;
         m_placedWithGuess.reset();
+        // A window manager that gave the window a size of its own (a tiling
+        // one) has chosen its place too, and would refuse another.
+        if (Widget()->size() != m_placedWithGuessSize) {
+            m_askedPos.reset();
+            m_askedSize = {};
+            return;
+        }
         Place(guessedRight ? Placing::AskedBounds : Placing::FirstShow);
         return;
     }
@@ -350,6 +356,7 @@ void TForm::Place(Placing placing)
         // Where it opened counts from now on, not where it was designed to.
         m_askedPos = TWindowPlacement::Outer(placed, now.frame).topLeft();
         m_placedWithGuess = now.frame;
+        m_placedWithGuessSize = placed.size();
     }
 }
 

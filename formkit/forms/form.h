@@ -124,6 +124,8 @@ private:
     std::optional<QPoint> m_leftAt;
     // Opened with a guessed frame: that frame, until the real one is known.
     std::optional<QMargins> m_placedWithGuess;
+    // The inside's size it was opened at then.
+    QSize m_placedWithGuessSize;
     bool m_shownBefore = false;
     // The end of the loading that a dialog holds, see FinishLoading.
     std::function<void()> m_heldLoading;

@@ -37,7 +37,9 @@ public:
     virtual std::optional<QMargins> Frame(const QWidget &window) const = 0;
 
     // Puts a hidden window's inside at position for when it is next shown,
-    // where the window system would otherwise show it somewhere else.
+    // where the window system would otherwise show it somewhere else. A
+    // form calls it with each show, with the place it has just given the
+    // window.
     virtual void PlaceHidden(QWidget &window, const QPoint &position) = 0;
 
     // Qt's own measure of frames (TQtFrameSource, forms/qtframesource),

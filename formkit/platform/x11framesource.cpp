@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -85,7 +86,7 @@ void TX11FrameSource::Watch(QWidget &window, TFrameListener listener)
     if (!m_rootKnown)
         FindScreen(nativeWindow(window));
     auto *watcher = new TFrameWatcher(window, *this, std::move(listener)); // the window's child
-    m_watched.push_back({&window, watcher, std::nullopt});
+    m_watched.push_back({&window, watcher, std::nullopt, std::nullopt});
     connect(&window, &QObject::destroyed, this, &TX11FrameSource::Forget);
     // The property may be there already: a window manager sets it on a
     // window it has seen before, and says nothing more.
@@ -115,6 +116,24 @@ void TX11FrameSource::PlaceHidden(QWidget &window, const QPoint &position)
 {
     if (window.isVisible() || !window.testAttribute(Qt::WA_WState_Created))
         return;
+    QPoint asked = position;
+    if (Watched *watched = Find(window)) {
+        // A place that the form worked out with a guessed frame tells
+        // nothing of what the window manager does with it: the form puts
+        // that window right itself once the frame is known.
+        watched->placedAt = watched->announced ? std::optional(position) : std::nullopt;
+        if (m_framesAtPlaceAsked && watched->announced)
+            asked -= QPoint(watched->announced->left(), watched->announced->top());
+    }
+    // Qt's own idea of the place goes to the window manager too, in the
+    // window's size hints as it is mapped.
+    if (asked != window.geometry().topLeft())
+        window.setGeometry(QRect(asked, window.size()));
+    MoveInside(window, asked);
+}
+
+void TX11FrameSource::MoveInside(const QWidget &window, QPoint position)
+{
     const qreal ratio = pixelRatio(window);
     const std::array<int32_t, 2> place{qRound(position.x() * ratio), qRound(position.y() * ratio)};
     xcb_configure_window(m_x11->connection, nativeWindow(window), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
@@ -148,9 +167,11 @@ bool TX11FrameSource::nativeEventFilter(const QByteArray &eventType, void *messa
         // has since hidden among them where the window manager missed its
         // withdrawal: it stays hidden.
         const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
-        const Watched *watched = map->event == map->window ? FindNative(map->window) : nullptr;
+        Watched *watched = map->event == map->window ? FindNative(map->window) : nullptr;
         if (watched && watched->window && !watched->window->isVisible())
             Withdraw(map->window);
+        else if (watched && watched->window)
+            Mapped(*watched);
         break;
     }
     default:
@@ -228,6 +249,33 @@ void TX11FrameSource::Withdraw(std::uint32_t window)
     xcb_send_event(m_x11->connection, false, m_root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, message.data());
     xcb_flush(m_x11->connection);
+}
+
+// By the window's own map the window manager has framed it and put the
+// frame where it goes. Asked once for each place the form gave: a window
+// whose inside is one frame's corner past it was framed at the place
+// instead. A window moved once it is on screen has its inside put where it
+// is asked to go by every window manager, so the window is moved back.
+void TX11FrameSource::Mapped(Watched &watched)
+{
+    const std::optional<QPoint> placedAt = std::exchange(watched.placedAt, std::nullopt);
+    if (!placedAt || m_framesAtPlaceAsked || !watched.announced || !m_rootKnown)
+        return;
+    const QPoint corner(watched.announced->left(), watched.announced->top());
+    if (corner.isNull())
+        return;
+    const QWidget &window = *watched.window;
+    const auto cookie = xcb_translate_coordinates(m_x11->connection, nativeWindow(window), m_root, 0, 0);
+    const XcbReply<xcb_translate_coordinates_reply_t> reply(
+        xcb_translate_coordinates_reply(m_x11->connection, cookie, nullptr));
+    if (!reply)
+        return;
+    const qreal ratio = pixelRatio(window);
+    const QPoint inside(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+    if (inside != *placedAt + corner)
+        return;
+    m_framesAtPlaceAsked = true;
+    MoveInside(window, *placedAt);
 }
 
 void TX11FrameSource::ReadAnnouncedFrame(Watched &watched)

@@ -23,6 +23,14 @@ class TFrameWatcher;
 // server. It keeps the window manager's _NET_SUPPORTED list the same way.
 // A hidden window that the window manager maps again by itself is hidden
 // again.
+//
+// Window managers differ in what the place asked for a window that they map
+// anew stands for. Most put its inside there, as the static gravity that
+// Qt's windows ask for has it; some (i3) put its frame's corner there, and
+// the window would show one frame's corner off. The source learns which
+// from the first window that lands so, moves that one where it was asked to
+// be, and from then on asks for the place that puts the inside where it
+// belongs.
 class TX11FrameSource : public QObject, public TFrameSource, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -48,6 +56,10 @@ private:
         // The frame the window manager last announced for the window, in
         // Qt's pixels; none while it has announced nothing.
         std::optional<QMargins> announced;
+        // Where the window's inside is to be when it is next mapped, with
+        // the frame announced, until the window manager has mapped it; in
+        // Qt's pixels.
+        std::optional<QPoint> placedAt;
     };
 
     Watched *Find(const QWidget &window);
@@ -58,6 +70,8 @@ private:
     void FindScreen(std::uint32_t window);
     void RequestFrame(const QWidget &window);
     void Withdraw(std::uint32_t window);
+    void Mapped(Watched &watched);
+    void MoveInside(const QWidget &window, QPoint position);
     void ReadAnnouncedFrame(Watched &watched);
     void ReadSupported();
 
@@ -70,6 +84,10 @@ private:
     std::uint32_t m_root = 0;
     bool m_rootKnown = false;
     bool m_announcesFrames = false;
+    // The window manager puts the frame of a window it maps anew, not its
+    // inside, at the place asked for: learnt from the first window it maps
+    // so.
+    bool m_framesAtPlaceAsked = false;
     // Where the window manager announces none, Qt's measurement of the
     // frame around a window on screen is all there is.
     TQtFrameSource m_measured;

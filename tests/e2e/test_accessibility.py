@@ -18,9 +18,10 @@ from accessible import find, press, states, the_application, window
 from desktop import DEFAULT_WINDOW_MANAGER, PROMPT_TIMEOUT, RUN_AT_MOST, STARTUP_TIMEOUT, wait_for
 
 
-# Under one window manager: what the program tells assistive technologies
-# does not depend on the frames around its windows.
-@pytest.fixture(params=[DEFAULT_WINDOW_MANAGER])
+# Under the default window manager, and under a tiling one, whose focus
+# follows its own rules: what the program tells assistive technologies does
+# not depend on the frames around its windows.
+@pytest.fixture(params=[DEFAULT_WINDOW_MANAGER, "i3"])
 def window_manager(request):
     return request.param
 

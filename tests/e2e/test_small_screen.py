@@ -54,11 +54,13 @@ def test_the_main_window_opens_inside_a_small_screen(session):
     # within a pixel. Both at once, since where the window manager announces
     # the frame only as it frames the window (kwin), the window is framed
     # at its first fit for a moment, a title bar taller and already inside,
-    # until the program fits it to the frame.
+    # until the program fits it to the frame. A tiling window manager gives
+    # the window the size of its tile.
     def placed():
         x, y, w, h = main.frame()
         inside = x >= x0 and y >= y0 and x + w <= x0 + width and y + h <= y0 + height
-        return inside and abs(w - designed_width) <= 1 and abs(h - designed_height) <= 1
+        designed = abs(w - designed_width) <= 1 and abs(h - designed_height) <= 1
+        return inside and (designed or session.desktop.tiles)
     try:
         wait_for("the main window inside the screen's free area at its designed size", placed)
     except TimeoutError:

@@ -14,7 +14,9 @@ The compositor's side of the protocol, which libwayland writes out for
 every compositor alike (WAYLAND_DEBUG=server), shows what the program asked
 of it, the app id and the dialog's parent among them."""
 
+import glob
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -25,7 +27,21 @@ import pytest
 
 import taskbar
 from accessible import find, press, states, the_application, window
-from desktop import RUN_AT_MOST, STARTUP_TIMEOUT, Program, session_environment, share_with_bus_services, wait_for
+from desktop import (RUN_AT_MOST, STARTUP_TIMEOUT, Program, run_command, session_environment, share_with_bus_services,
+                     wait_for)
+from unprivileged import User
+
+# A session bus as Debian's session configuration makes one, which also
+# lets in the user that runs the tests.
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <policy context="default">
+    <allow user="{tester}"/>
+  </policy>
+</busconfig>
+"""
 
 SOCKET = "waitform-e2e"
 
@@ -35,7 +51,21 @@ COMPOSITORS = {
     "mutter": ["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1280x1024",
                f"--wayland-display={SOCKET}"],
     "kwin": ["kwin_wayland", "--virtual", "--no-lockscreen", f"--socket={SOCKET}", "--width=1280", "--height=1024"],
+    # A tiling compositor, in Debian's default configuration. It names its
+    # socket itself.
+    "sway": ["sway"],
 }
+
+# What a compositor needs to run headless beyond its command.
+COMPOSITOR_ENVIRONMENT = {
+    "sway": {"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1"},
+}
+
+# The compositors that refuse to run as root (sway): they, the program, and
+# the session bus that both are on run as a user of the tests' own, in
+# folders of that user's. The test itself stays root, and reaches the
+# program's accessibility bus, which lets root in, by its address.
+AS_A_USER = {"sway"}
 
 
 class Compositor:
@@ -48,22 +78,59 @@ class Compositor:
         self.name = name
         self.log_path = os.path.join(scratch, f"{name}.log")
         self.env = session_environment(scratch, ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER"))
-        self._socket = os.path.join(self.env["XDG_RUNTIME_DIR"], SOCKET)
+        self.user = User() if name in AS_A_USER else None
+        # The command that the compositor and its programs are started under.
+        self.wrapper = self.user.wrapper if self.user else []
+        if self.user:
+            self.env = self.user.environment(self.env)
         self._process = None
+        self._bus = None
 
     def start(self):
-        command = list(COMPOSITORS[self.name])
+        if self.user:
+            self._start_bus()
+        command = [*self.wrapper, *COMPOSITORS[self.name]]
         if self.name == "kwin":
             command[0] = self._copy_without_capabilities(command[0])
+        env = dict(self.env, WAYLAND_DEBUG="server", **COMPOSITOR_ENVIRONMENT.get(self.name, {}))
         with open(self.log_path, "w") as log:
-            self._process = self.processes.start(command, env=dict(self.env, WAYLAND_DEBUG="server"),
-                                                 stdout=log, stderr=log)
+            self._process = self.processes.start(command, env=env, stdout=log, stderr=log)
         def listening():
             assert self._process.poll() is None, f"{self.name} ended while starting"
-            return os.path.exists(self._socket)
-        wait_for(f"{self.name} taking clients", listening, STARTUP_TIMEOUT)
-        self.env["WAYLAND_DISPLAY"] = SOCKET
-        share_with_bus_services(self.env, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")
+            return self._socket()
+        self.env["WAYLAND_DISPLAY"] = wait_for(f"{self.name} taking clients", listening, STARTUP_TIMEOUT)
+        if not self.user:
+            share_with_bus_services(self.env, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")
+
+    def _socket(self):
+        """The name of the socket the compositor takes clients on, once it
+        is there: the one it was told, or else the first it made itself."""
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        if any(part.endswith(SOCKET) for part in COMPOSITORS[self.name]):
+            return SOCKET if os.path.exists(os.path.join(runtime, SOCKET)) else None
+        made = sorted(path for path in glob.glob(os.path.join(runtime, "wayland-*")) if not path.endswith(".lock"))
+        return os.path.basename(made[0]) if made else None
+
+    def _start_bus(self):
+        """A session bus of the user's own, which the test's bus would not
+        let in. It lets the test's own user in too, who listens on it for
+        what the task bar hears."""
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "bus")
+        config = os.path.join(self.user.folder, "bus.conf")
+        with open(config, "w") as file:
+            file.write(BUS_CONFIG.format(tester=pwd.getpwuid(os.geteuid()).pw_name))
+        with open(os.path.join(self.scratch, "bus.log"), "w") as log:
+            self._bus = self.processes.start([*self.wrapper, "dbus-daemon", f"--config-file={config}",
+                                              f"--address=unix:path={socket}", "--nofork", "--nopidfile"],
+                                             env=self.env, stdout=log, stderr=log)
+        wait_for("the user's session bus", lambda: os.path.exists(socket))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={socket}"
+
+    def accessibility_bus(self):
+        """The address of the accessibility bus of the compositor's session,
+        as its programs find it on their session bus; started on demand."""
+        return run_command(self.env, *self.wrapper, "dbus-send", "--session", "--print-reply=literal",
+                           "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress").strip()
 
     def _copy_without_capabilities(self, program):
         """kwin_wayland is installed with a file capability (to raise its
@@ -76,8 +143,11 @@ class Compositor:
         return copy
 
     def stop(self):
-        if self._process:
-            self.processes.stop(self._process)
+        for process in (self._process, self._bus):
+            if process:
+                self.processes.stop(process)
+        if self.user:
+            self.user.remove()
 
     def protocol(self):
         """The requests and events that the compositor has logged so far."""
@@ -113,11 +183,17 @@ def percentage_of(dialog):
 
 
 @pytest.fixture(params=list(COMPOSITORS), ids=lambda name: f"wayland-{name}")
-def compositor(request, processes, scratch):
+def compositor(request, processes, scratch, monkeypatch):
     started = Compositor(processes, scratch, request.param)
-    started.start()
-    yield started
-    started.stop()
+    try:
+        started.start()
+        # The test reads the program over the accessibility bus of the
+        # compositor's session; its own session bus may not be that one.
+        if started.user:
+            monkeypatch.setenv("AT_SPI_BUS_ADDRESS", started.accessibility_bus())
+        yield started
+    finally:
+        started.stop()
 
 
 @pytest.fixture
@@ -138,7 +214,8 @@ def program(processes, scratch, compositor, monitor, program_path):
     # (see tests/sanitizers/lsan.supp).
     if "ASAN_OPTIONS" in os.environ:
         env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
-    with Program(processes, compositor, program_path, os.path.join(scratch, "program.log"), env) as started:
+    with Program(processes, compositor, program_path, os.path.join(scratch, "program.log"), env,
+                 wrapper=compositor.wrapper) as started:
         yield started
 
 

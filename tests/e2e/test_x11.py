@@ -173,9 +173,10 @@ def test_the_keyboard_alone_starts_cancels_and_quits(session):
         session.desktop.key("Escape", "space")
         assert session.program.running(), "the program ended on Escape in the main window"
         return true_within(session.dialog_shown, 3)
-    # Space again, on Cancel; Escape, as Cancel; Alt+F4, the close box from
-    # the keyboard.
-    for key in ("space", "Escape", "alt+F4"):
+    # Space again, on Cancel; Escape, as Cancel; the window manager's key
+    # for the close box (Alt+F4, or i3's own).
+    close_key = session.desktop.close_key
+    for key in ("space", "Escape", close_key):
         main.wait_for_focus()
         wait_for("Start taking a key after a cancelled run", started, RUN_AT_MOST, interval=0)
         session.dialog().wait_for_focus()
@@ -184,10 +185,10 @@ def test_the_keyboard_alone_starts_cancels_and_quits(session):
 
     def closed():
         assert session.desktop.focused_window() == main.id, "the main window lost the keyboard focus"
-        session.desktop.key("alt+F4")
+        session.desktop.key(close_key)
         return true_within(lambda: not session.program.running(), 3)
     main.wait_for_focus()
-    wait_for("the program ending on Alt+F4", closed, RUN_AT_MOST, interval=0)
+    wait_for(f"the program ending on {close_key}", closed, RUN_AT_MOST, interval=0)
     assert session.program.exit_status() == 0, "the program did not exit with 0"
 
 
@@ -344,10 +345,17 @@ def on_screen(window):
     return window.viewable() and window.state() == "Normal"
 
 
+# Window managers that keep no window minimised (a tiling one hides a
+# window on another workspace instead): a user cannot get the case.
+NO_MINIMISING = {"i3"}
+
+
 def minimise(window):
     """Minimises the window as its user would. Some window managers (mutter,
     icewm) refuse to minimise a dialog without a minimise box, and say so
     in the actions they list for it: there a user cannot get the case."""
+    if window.desktop.window_manager in NO_MINIMISING:
+        pytest.skip(f"{window.desktop.window_manager} minimises no window")
     window.minimise()
     if true_within(lambda: window.state() == "Iconic", 5):
         return

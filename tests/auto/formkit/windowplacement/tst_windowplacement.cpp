@@ -154,6 +154,7 @@ private slots:
     void formsOpenInPlace();
     void dialogOpensAgainWhereItWasLeft_data();
     void dialogOpensAgainWhereItWasLeft();
+    void aTiledMainWindowStaysWhereTheWindowManagerPutIt();
     void aLaterFrameChangeResizesNothing();
     void theMainWindowOpensAtTheUsersGeometry_data();
     void theMainWindowOpensAtTheUsersGeometry();
@@ -351,6 +352,7 @@ void TestWindowPlacement::dialogOpensAgainWhereItWasLeft()
     forms.Open(*forms.Main, Announced::BeforeTheMap, frame);
     forms.Open(*forms.Dialog, Announced::BeforeTheMap, frame);
     QWidget &dialog = *forms.Dialog->Widget();
+    const QPoint opened = dialog.geometry().topLeft();
     // Qt's idea of the inside's place, as the window system reports it.
     const auto moveInside = [&dialog](QPoint to) { dialog.setGeometry(QRect(to, dialog.size())); };
     if (!userMovedTo.isNull())
@@ -365,8 +367,27 @@ void TestWindowPlacement::dialogOpensAgainWhereItWasLeft()
 
     QCOMPARE(dialog.geometry().topLeft(), leftAt);
     QCOMPARE(dialog.size(), QSize(357, 123));
-    // Told to the window system too, before the window is mapped.
-    QCOMPARE(forms.Desktop.PlacedHidden(dialog), QList<QPoint>{leftAt});
+    // Told to the window system too, before the window is mapped, at each
+    // show.
+    QCOMPARE(forms.Desktop.PlacedHidden(dialog), (QList<QPoint>{opened, leftAt}));
+}
+
+// A tiling window manager fills its tile with the main window, of its own
+// size and at its own place, before it announces the frame: the form stays
+// where it was put, and counts its outer rectangle from there.
+void TestWindowPlacement::aTiledMainWindowStaysWhereTheWindowManagerPutIt()
+{
+    const QMargins i3Frame(2, 18, 2, 2);
+    TwoForms forms;
+    forms.Open(*forms.Main, Announced::Never, i3Frame);
+    QWidget &main = *forms.Main->Widget();
+    const QRect tiled(2, 18, 1020, 728);
+    main.setGeometry(tiled); // Qt's idea of it, as the window system reports it
+    forms.Desktop.Announce(main, i3Frame);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(main.geometry(), tiled);
+    QCOMPARE(outer(*forms.Main), QRect(0, 0, 1024, 748));
 }
 
 // Another theme, or a frame dropped: the window manager's business. Neither
