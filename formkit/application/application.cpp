@@ -260,7 +260,8 @@ void TApplication::Initialize()
     RequireQtThreadPool(programName);
     m_app = MakeQApplication(m_argc, m_argv);
     // Qt gives the user's geometry to the first window it shows, and the
-    // main form's own placement would undo it: the form takes it instead.
+    // main form's own placement would undo it: the main form takes it
+    // instead, as it is created.
     m_mainFormGeometry = TWindowGeometry::FromArgument(
         commandLine.WindowGeometry(QGuiApplication::platformName() == QLatin1String("xcb")));
     // Before the first form: the forms' texts are looked up as they load.
@@ -284,8 +285,6 @@ void TApplication::Run()
 {
     if (!m_app || !m_mainForm)
         return;
-    if (m_mainFormGeometry && !m_mainForm->Visible)
-        m_mainForm->TakeWindowGeometry(*std::exchange(m_mainFormGeometry, std::nullopt));
     m_mainForm->Show();
     try {
         QApplication::exec();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QApplication;
 class QObject;
@@ -110,6 +111,10 @@ void TApplication::CreateForm(TFormClass **Reference)
     *Reference = form;
     try {
         form->AttachToApplication(MainForm, [this] { Terminate(); });
+        // The first form is the main one, which opens at the user's
+        // geometry where the command line gives one.
+        if (!MainForm && m_mainFormGeometry)
+            form->TakeWindowGeometry(*std::exchange(m_mainFormGeometry, std::nullopt));
         TPublished<TFormClass> published;
         TFormClass::Publish(published);
         TFormLoader::LoadResource(*form, published);

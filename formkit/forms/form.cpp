@@ -43,7 +43,19 @@ void TForm::AttachToApplication(const TReadProperty<TForm *> &mainForm, std::fun
         ReplaceWidget(new TDialogWindow([this] { CloseRequested(); }));
 }
 
+// Taken before the form is loaded, the geometry is applied before its window
+// is made, which is then made at it. A window made at the designed bounds and
+// changed before its map may be mapped at the designed ones all the same, by
+// a window manager that takes the change late.
 void TForm::TakeWindowGeometry(const TWindowGeometry &geometry)
+{
+    if (m_loaded)
+        ApplyWindowGeometry(geometry);
+    else
+        m_windowGeometry = geometry;
+}
+
+void TForm::ApplyWindowGeometry(const TWindowGeometry &geometry)
 {
     const QWidget &window = *Widget();
     if (const auto width = geometry.Width(window.minimumWidth(), window.maximumWidth()))
@@ -194,6 +206,9 @@ void TForm::Loaded()
     Widget()->setAutoFillBackground(true);
     ApplyWindowFlags();
     ArrangeTabOrder();
+    m_loaded = true;
+    if (const std::optional<TWindowGeometry> geometry = std::exchange(m_windowGeometry, std::nullopt))
+        ApplyWindowGeometry(*geometry);
     // Asked now, the desktop's answer comes while the program starts up,
     // long before the form is first shown.
     m_frames.Watch(*Widget(), [this](QMargins frame) { FrameChanged(frame); });

@@ -4,6 +4,7 @@
 #include "formkit/controls/font.h"
 #include "formkit/controls/wincontrol.h"
 #include "formkit/core/events.h"
+#include "formkit/forms/windowgeometry.h"
 
 #include <QMargins>
 #include <QPalette>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class TFrameSource;
-class TWindowGeometry;
 
 // A top-level window whose layout comes from the form resource named after
 // its class in capitals (TMainForm reads TMAINFORM).
@@ -61,11 +61,11 @@ public:
     // attached stands alone.
     void AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate);
 
-    // Called by the application before the main form's first show: the
-    // size and place that the user gave on the command line, in place of
-    // the designed ones, as if the program had set ClientWidth,
-    // ClientHeight, Left and Top. The form then opens as it would at
-    // those, inside the screen's free area.
+    // Called by the application as it creates the main form: the size and
+    // place that the user gave on the command line, in place of the
+    // designed ones, as if the program had set ClientWidth, ClientHeight,
+    // Left and Top once the form's resource is read. The form then opens as
+    // it would at those, inside the screen's free area.
     void TakeWindowGeometry(const TWindowGeometry &geometry);
 
 protected:
@@ -101,6 +101,7 @@ private:
     enum class Placing { AskedBounds, FirstShow, Reshow };
     void Place(Placing placing);
     void ResizeClient(QSize size);
+    void ApplyWindowGeometry(const TWindowGeometry &geometry);
     void ApplyWindowFlags();
 
     const TReadProperty<TForm *> *m_applicationMainForm = nullptr;
@@ -127,6 +128,10 @@ private:
     // The inside's size it was opened at then.
     QSize m_placedWithGuessSize;
     bool m_shownBefore = false;
+    // Its resource read and its window made (Loaded).
+    bool m_loaded = false;
+    // The user's geometry, taken before the form was loaded.
+    std::optional<TWindowGeometry> m_windowGeometry;
     // The end of the loading that a dialog holds, see FinishLoading.
     std::function<void()> m_heldLoading;
     // The control that had the keyboard focus when the form was disabled.

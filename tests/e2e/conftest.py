@@ -82,7 +82,10 @@ def scratch(request, artifacts):
     """A folder of the test's own for its logs and settings; a failing test
     leaves the logs in the artifacts folder, named after it."""
     name = e2e_name(request.node)
-    folder = tempfile.mkdtemp(prefix=f"waitform-e2e-{name}-")
+    # Named shortly: the sockets in its runtime folder (the window manager's,
+    # the compositor's, the bus's) must fit the 108 bytes of a Unix socket's
+    # address, which a test's long name would take.
+    folder = tempfile.mkdtemp(prefix="waitform-e2e-")
     yield folder
     if request.node.stash.get(FAILED, False):
         keep_failure(artifacts, name, folder,

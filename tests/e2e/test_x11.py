@@ -226,6 +226,8 @@ def test_the_windows_carry_their_titles_and_their_designed_sizes(session):
                                                ("-geometry", "300x200+150+100")],
                          ids=["qwindowgeometry", "geometry"])
 def test_the_main_window_opens_at_the_geometry_on_the_command_line(session):
+    if session.desktop.tiles:
+        pytest.skip(f"{session.desktop.window_manager} tiles the main window, whatever its program asks")
     main = session.main_window()
     since = []  # when the window was first seen so, since it last was not
 
