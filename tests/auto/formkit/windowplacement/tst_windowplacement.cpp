@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 // Outside any unnamed namespace: a form and its resource meet by the class's
 // own name.
@@ -78,26 +79,28 @@ private:
 class TwoForms
 {
 public:
-    explicit TwoForms(QPoint mainAt = QPoint(199, 160))
+    // The user's geometry, where given, is handed to the main form as the
+    // application hands it: as the form is created, before it is loaded.
+    explicit TwoForms(QPoint mainAt = QPoint(199, 160), const std::optional<TWindowGeometry> &userGeometry = {})
     {
-        Main = load<TPlacedMainForm>(QStringLiteral("TPlacedMainForm MainForm {\n"
-                                                    "    Left: %1\n"
-                                                    "    Top: %2\n"
-                                                    "    Width: 461\n"
-                                                    "    Height: 299\n"
-                                                    "}\n")
-                                         .arg(mainAt.x())
-                                         .arg(mainAt.y()));
+        Main = load<TPlacedMainForm>(userGeometry, QStringLiteral("TPlacedMainForm MainForm {\n"
+                                                                  "    Left: %1\n"
+                                                                  "    Top: %2\n"
+                                                                  "    Width: 461\n"
+                                                                  "    Height: 299\n"
+                                                                  "}\n")
+                                                       .arg(mainAt.x())
+                                                       .arg(mainAt.y()));
         m_main = Main.get();
-        Dialog = load<TPlacedDialog>(QStringLiteral("TPlacedDialog WaitForm {\n"
-                                                    "    Left: 239\n"
-                                                    "    Top: 193\n"
-                                                    "    ClientWidth: 357\n"
-                                                    "    ClientHeight: 123\n"
-                                                    "    BorderIcons: [biSystemMenu]\n"
-                                                    "    BorderStyle: bsSingle\n"
-                                                    "    Position: poMainFormCenter\n"
-                                                    "}\n"));
+        Dialog = load<TPlacedDialog>({}, QStringLiteral("TPlacedDialog WaitForm {\n"
+                                                        "    Left: 239\n"
+                                                        "    Top: 193\n"
+                                                        "    ClientWidth: 357\n"
+                                                        "    ClientHeight: 123\n"
+                                                        "    BorderIcons: [biSystemMenu]\n"
+                                                        "    BorderStyle: bsSingle\n"
+                                                        "    Position: poMainFormCenter\n"
+                                                        "}\n"));
     }
 
     // Shows the form, its frame announced when the row says, and waits
@@ -119,10 +122,12 @@ public:
 
 private:
     template <class TFormClass>
-    std::unique_ptr<TFormClass> load(const QString &text)
+    std::unique_ptr<TFormClass> load(const std::optional<TWindowGeometry> &userGeometry, const QString &text)
     {
         auto form = std::make_unique<TFormClass>(nullptr);
         form->AttachToApplication(m_mainForm, [] {});
+        if (userGeometry)
+            form->TakeWindowGeometry(*userGeometry);
         LoadFormText(*form, text);
         return form;
     }
@@ -439,10 +444,14 @@ void TestWindowPlacement::theMainWindowOpensAtTheUsersGeometry()
     QFETCH(QRect, inside);
     const QMargins frame = announced == Announced::AtTheMap ? kwinFrame : openboxFrame;
 
-    TwoForms forms;
     const std::optional<TWindowGeometry> asked = TWindowGeometry::FromArgument(geometry);
     QVERIFY(asked);
-    forms.Main->TakeWindowGeometry(*asked);
+    TwoForms forms(QPoint(199, 160), asked);
+    // Loaded at the user's size, before its window is made or shown: a
+    // window made at the designed size and changed before its map is mapped
+    // at the designed one by a window manager that takes the change late.
+    if (asked->Width(0, QWIDGETSIZE_MAX))
+        QCOMPARE(forms.Main->Widget()->size(), inside.size());
     forms.Open(*forms.Main, announced, frame);
     QCOMPARE(forms.Main->Widget()->geometry(), inside);
 }
