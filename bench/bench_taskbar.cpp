@@ -41,7 +41,7 @@
 
 #include "formkit/application/application.h"
 #include "formkit/application/platformintegration.h"
-#include "formkit/platform/taskbarprogress.h"
+#include "formkit/desktop/taskbarprogress.h"
 
 #include <QProcess>
 

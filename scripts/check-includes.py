@@ -17,7 +17,7 @@ import os
 import re
 import sys
 
-LAYERS = ["core", "resources", "threads", "controls", "forms", "application", "platform"]
+LAYERS = ["core", "resources", "threads", "controls", "forms", "application", "windowing", "desktop"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"formkit/([^"]+)"', re.MULTILINE)
 # "class TForm;" on a line of its own, and a class's definition: its name
 # followed, after any "final" and base list, by its body.

@@ -2,7 +2,7 @@
 #include "WaitUnit.h"
 
 #include "formkit/application/application.h"
-#include "formkit/platform/desktopintegration.h"
+#include "formkit/desktop/desktopintegration.h"
 
 #include <cstdlib>
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "formkit/application/application.h"
 #include "formkit/application/platformintegration.h"
-#include "formkit/platform/desktopintegration.h"
+#include "formkit/desktop/desktopintegration.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,5 +1,5 @@
 #include "xinput.h"
-#include "formkit/platform/xcbreply.h"
+#include "formkit/core/cmemory.h"
 
 #include <xcb/xtest.h>
 
@@ -18,7 +18,7 @@ XInput::XInput()
         xcb_disconnect(m_connection);
         throw std::runtime_error("no X server: set DISPLAY");
     }
-    const XcbReply<xcb_test_get_version_reply_t> version(
+    const TCMemory<xcb_test_get_version_reply_t> version(
         xcb_test_get_version_reply(m_connection, xcb_test_get_version(m_connection, 2, 1), nullptr));
     if (!version) {
         xcb_disconnect(m_connection);
@@ -34,7 +34,7 @@ XInput::~XInput()
 
 void XInput::MoveTo(xcb_window_t window, int x, int y)
 {
-    const XcbReply<xcb_translate_coordinates_reply_t> onScreen(xcb_translate_coordinates_reply(
+    const TCMemory<xcb_translate_coordinates_reply_t> onScreen(xcb_translate_coordinates_reply(
         m_connection,
         xcb_translate_coordinates(m_connection, window, m_root, static_cast<std::int16_t>(x),
                                   static_cast<std::int16_t>(y)),
@@ -76,7 +76,7 @@ std::uint8_t XInput::KeycodeOf(std::uint32_t keysym) const
 {
     const xcb_setup_t *setup = xcb_get_setup(m_connection);
     const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-    const XcbReply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+    const TCMemory<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
         m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr));
     if (!mapping)
         return 0;

@@ -1,5 +1,5 @@
 #include "xwindowwatcher.h"
-#include "formkit/platform/xcbreply.h"
+#include "formkit/core/cmemory.h"
 
 #include <xcb/damage.h>
 
@@ -57,7 +57,7 @@ XWindowWatcher::~XWindowWatcher()
 void XWindowWatcher::Watch(xcb_window_t window)
 {
     xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &ClientEvents);
-    const auto tree = XcbReply<xcb_query_tree_reply_t>(
+    const auto tree = TCMemory<xcb_query_tree_reply_t>(
         xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
     const xcb_window_t parent = tree && tree->parent != m_root ? tree->parent : 0;
     const bool mapped = IsMapped(window);
@@ -85,7 +85,7 @@ void XWindowWatcher::WatchDrawnContent(Area area)
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_damage_id);
     if (!extension || !extension->present)
         throw std::runtime_error("the X server has no damage extension");
-    const auto version = XcbReply<xcb_damage_query_version_reply_t>(xcb_damage_query_version_reply(
+    const auto version = TCMemory<xcb_damage_query_version_reply_t>(xcb_damage_query_version_reply(
         m_connection, xcb_damage_query_version(m_connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
         nullptr));
     if (!version)
@@ -126,7 +126,7 @@ void XWindowWatcher::ClearChanges()
 void XWindowWatcher::Listen()
 {
     while (xcb_generic_event_t *raw = xcb_wait_for_event(m_connection)) {
-        const auto event = XcbReply<xcb_generic_event_t>(raw);
+        const auto event = TCMemory<xcb_generic_event_t>(raw);
         const BenchClock::time_point at = BenchClock::now();
         if (eventType(*event) == XCB_CLIENT_MESSAGE
             && reinterpret_cast<const xcb_client_message_event_t *>(event.get())->window == m_wakeWindow)
@@ -208,7 +208,7 @@ void XWindowWatcher::Follow(xcb_window_t window, BenchClock::time_point at)
     // On a busy machine this thread may come to the window's creation only
     // after the window manager has framed and mapped it, notices that no
     // one was listening for: start from where the window stands now.
-    const auto tree = XcbReply<xcb_query_tree_reply_t>(
+    const auto tree = TCMemory<xcb_query_tree_reply_t>(
         xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
     // Come to that late, a window manager's frame already holds the client
     // it was made for, and may be mapped: it is that client's frame, never a
@@ -324,7 +324,7 @@ bool XWindowWatcher::HasText(xcb_window_t window) const
     constexpr int DarkLevel = 96;
     constexpr int TextPixels = 5;
     const Area &area = *m_contentArea;
-    const auto image = XcbReply<xcb_get_image_reply_t>(xcb_get_image_reply(
+    const auto image = TCMemory<xcb_get_image_reply_t>(xcb_get_image_reply(
         m_connection,
         xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, area.X, area.Y, area.Width, area.Height, ~0U),
         nullptr));
@@ -354,7 +354,7 @@ std::optional<XWindowWatcher::Change> XWindowWatcher::FindChange(xcb_window_t wi
 
 bool XWindowWatcher::IsMapped(xcb_window_t window) const
 {
-    const auto attributes = XcbReply<xcb_get_window_attributes_reply_t>(
+    const auto attributes = TCMemory<xcb_get_window_attributes_reply_t>(
         xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
     return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }

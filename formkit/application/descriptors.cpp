@@ -8,17 +8,16 @@
 #include <string>
 #include <system_error>
 
-int Descriptors::Free()
+int Descriptors::Free(int enough)
 {
-    constexpr int Enough = Needed + NeededByTheSessionBus;
     rlimit limit = {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return Enough;
+        return enough;
     const auto below = static_cast<long long>(limit.rlim_cur);
     std::error_code error;
     std::filesystem::directory_iterator folder("/proc/self/fd", error);
     if (error)
-        return error == std::errc::too_many_files_open ? 0 : Enough; // no /proc: nothing to tell
+        return error == std::errc::too_many_files_open ? 0 : enough; // no /proc: nothing to tell
     long long taken = 0;
     for (const auto &entry : folder) {
         const std::string name = entry.path().filename().string();
@@ -28,5 +27,5 @@ int Descriptors::Free()
             ++taken;
     }
     // The folder's own descriptor is closed again.
-    return static_cast<int>(std::min<long long>(below - taken + 1, Enough));
+    return static_cast<int>(std::min<long long>(below - taken + 1, enough));
 }

@@ -15,14 +15,10 @@ namespace Descriptors {
 // program does not start at all.
 constexpr int Needed = 10;
 
-// Beside those, a session bus: the connection to it and the one to the
-// accessibility bus that Qt asks it for.
-constexpr int NeededByTheSessionBus = 2;
-
 // The descriptor numbers below the process's limit that no open file takes,
-// those that the next files opened get; at most "Needed" plus
-// "NeededByTheSessionBus", which is all that is asked.
-int Free();
+// those that the next files opened get; at most "enough", which is all that
+// is asked: "Needed" and what the platform's parts need beside it.
+int Free(int enough = Needed);
 
 } // namespace Descriptors
 

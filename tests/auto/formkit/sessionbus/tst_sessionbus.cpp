@@ -2,7 +2,7 @@
 // a session without one is kept from starting one while a given bus is
 // left alone.
 
-#include "formkit/platform/sessionbus.h"
+#include "formkit/desktop/sessionbus.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -6,8 +6,8 @@
 #include "launcherentrylistener.h"
 #include "testmain.h"
 
-#include "formkit/platform/sessionbus.h"
-#include "formkit/platform/taskbarprogress.h"
+#include "formkit/desktop/sessionbus.h"
+#include "formkit/desktop/taskbarprogress.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "formkit/platform/sessionbus.h"
+#include "formkit/desktop/sessionbus.h"
 
 #include <QByteArray>
 #include <QtGlobal>

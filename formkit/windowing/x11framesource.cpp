@@ -1,6 +1,6 @@
-#include "formkit/platform/x11framesource.h"
+#include "formkit/windowing/x11framesource.h"
+#include "formkit/core/cmemory.h"
 #include "formkit/forms/framewatcher.h"
-#include "formkit/platform/xcbreply.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -29,7 +29,7 @@ xcb_intern_atom_cookie_t askForAtom(xcb_connection_t *connection, const QByteArr
 
 xcb_atom_t atomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
 {
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    const TCMemory<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -210,7 +210,7 @@ void TX11FrameSource::Forget(QObject *window)
 // window manager does.
 void TX11FrameSource::FindScreen(std::uint32_t window)
 {
-    const XcbReply<xcb_get_geometry_reply_t> geometry(
+    const TCMemory<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(m_x11->connection, xcb_get_geometry(m_x11->connection, window), nullptr));
     if (!geometry)
         return;
@@ -266,7 +266,7 @@ void TX11FrameSource::Mapped(Watched &watched)
         return;
     const QWidget &window = *watched.window;
     const auto cookie = xcb_translate_coordinates(m_x11->connection, nativeWindow(window), m_root, 0, 0);
-    const XcbReply<xcb_translate_coordinates_reply_t> reply(
+    const TCMemory<xcb_translate_coordinates_reply_t> reply(
         xcb_translate_coordinates_reply(m_x11->connection, cookie, nullptr));
     if (!reply)
         return;
@@ -285,7 +285,7 @@ void TX11FrameSource::ReadAnnouncedFrame(Watched &watched)
     const QWidget &window = *watched.window;
     const auto cookie = xcb_get_property(m_x11->connection, false, nativeWindow(window), m_x11->extents,
                                          XCB_ATOM_CARDINAL, 0, 4);
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr));
+    const TCMemory<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr));
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32
         || xcb_get_property_value_length(reply.get()) != 16) {
         watched.announced.reset();
@@ -303,7 +303,7 @@ void TX11FrameSource::ReadSupported()
     if (!m_rootKnown || m_x11->supported == XCB_ATOM_NONE || m_x11->extents == XCB_ATOM_NONE)
         return;
     const auto cookie = xcb_get_property(m_x11->connection, false, m_root, m_x11->supported, XCB_ATOM_ATOM, 0, 1024);
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr));
+    const TCMemory<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr));
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
         return;
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));

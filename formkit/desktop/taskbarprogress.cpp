@@ -1,6 +1,6 @@
-#include "formkit/platform/taskbarprogress.h"
+#include "formkit/desktop/taskbarprogress.h"
 #include "formkit/controls/progress.h"
-#include "formkit/platform/sessionbus.h"
+#include "formkit/desktop/sessionbus.h"
 
 #include <QDBusMessage>
 #include <QGuiApplication>

@@ -15,6 +15,11 @@
 // runs without assistive technologies.
 namespace SessionBus {
 
+// The file descriptors that a session bus takes beside what the program
+// needs without one: the connection to it and the one to the accessibility
+// bus that Qt asks it for.
+constexpr int DescriptorsNeeded = 2;
+
 // Whether the session has a bus the program may use.
 bool Exists();
 

@@ -1,4 +1,4 @@
-#include "formkit/platform/fontwarmup.h"
+#include "formkit/desktop/fontwarmup.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,11 +1,11 @@
-#include "formkit/platform/desktopintegration.h"
+#include "formkit/desktop/desktopintegration.h"
 #include "formkit/application/descriptors.h"
 #include "formkit/core/logging.h"
+#include "formkit/desktop/fontwarmup.h"
+#include "formkit/desktop/sessionbus.h"
+#include "formkit/desktop/taskbarprogress.h"
 #include "formkit/forms/framesource.h"
-#include "formkit/platform/fontwarmup.h"
-#include "formkit/platform/sessionbus.h"
-#include "formkit/platform/taskbarprogress.h"
-#include "formkit/platform/x11framesource.h"
+#include "formkit/windowing/x11framesource.h"
 
 TDesktopIntegration::TDesktopIntegration() = default;
 
@@ -19,8 +19,10 @@ void TDesktopIntegration::PrepareEnvironment()
     SessionBus::KeepFromAutolaunching();
     // Without a descriptor for each of its buses, Qt's accessibility bridge
     // waits for them where the event loop cannot answer: the program goes
-    // on without a bus instead, as where the session has none.
-    if (SessionBus::Exists() && Descriptors::Free() < Descriptors::Needed + Descriptors::NeededByTheSessionBus) {
+    // on without a bus instead, as where the session has none. The X11
+    // frame source speaks on Qt's own connection and needs none beside it.
+    constexpr int withTheSessionBus = Descriptors::Needed + SessionBus::DescriptorsNeeded;
+    if (SessionBus::Exists() && Descriptors::Free(withTheSessionBus) < withTheSessionBus) {
         qCWarning(lcFormKit, "Too few file descriptors for the session bus: the program goes on without it "
                              "(no task bar progress, no assistive technologies).");
         SessionBus::Disable();
