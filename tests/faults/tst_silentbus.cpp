@@ -93,15 +93,23 @@ void tst_SilentBus::theMainWindowWaitsForTheBusNoMoreOftenThanBareQt()
 // ends the program, killed by the signal, after the one line.
 void tst_SilentBus::anEndingSignalWhileStartUpWaitsEndsItWithItsLine()
 {
+#ifdef __SANITIZE_THREAD__
+    // ThreadSanitizer holds a signal back until the thread that takes it
+    // calls into the C library again, or waits in a call that it knows;
+    // Qt's wait for its D-Bus thread is a futex of its own, so the handler
+    // would run only once the bus's whole timeout is over.
+    QSKIP("ThreadSanitizer delivers the signal only after Qt's wait for the bus");
+#endif
     Started program(QStringLiteral(WAITFORM_PROGRAM));
     QSignalSpy waits(&program.Bus, &GreetingOnlyBus::ClientWaits);
     QVERIFY2(waits.wait(StartTimeoutMs), "the program never greeted the bus");
     ::kill(static_cast<pid_t>(program.Process.processId()), SIGTERM);
     QTRY_COMPARE_WITH_TIMEOUT(program.Process.state(), QProcess::NotRunning, StartTimeoutMs);
 
-    const QStringList lines =
-        QString::fromLocal8Bit(program.Process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(program.Process.exitStatus(), QProcess::CrashExit);
+    const QString said = QString::fromLocal8Bit(program.Process.readAllStandardError());
+    const QStringList lines = said.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(program.Process.exitStatus() == QProcess::CrashExit,
+             qPrintable(QStringLiteral("ended with %1, saying: %2").arg(program.Process.exitCode()).arg(said)));
     QCOMPARE(program.Process.exitCode(), SIGTERM);
     QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
     QVERIFY2(lines.first().contains(u"SIGTERM") && lines.first().contains(u"ends at once"), qPrintable(lines.first()));
