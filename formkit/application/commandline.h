@@ -24,9 +24,9 @@ class TCommandLine
 public:
     enum class TRequest { Run, Answer };
 
-    // The arguments as the program got them, its own name first; the
-    // answers name the program so, and give its version and description,
-    // in the catalogues' words, from "program".
+    // The arguments as the program got them, its own name first, which the
+    // answers call it by; its version and its description, which --version
+    // and --help give, and its catalogues come from "program".
     TCommandLine(const TProgramInfo &program, const QStringList &arguments, const QLocale &locale = QLocale::system());
 
     TRequest Request() const { return m_request; }
