@@ -1,4 +1,5 @@
 #include "MainUnit.h"
+#include "ProgramInfo.h"
 #include "WaitUnit.h"
 
 #include "formkit/application/application.h"
@@ -10,7 +11,7 @@
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv, std::make_unique<TDesktopIntegration>());
+    TApplication application(argc, argv, WaitFormProgramInfo(), std::make_unique<TDesktopIntegration>());
     try {
         Application->Initialize();
         Application->CreateForm(&MainForm);

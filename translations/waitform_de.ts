@@ -95,12 +95,6 @@
         <translation>Gibt am Ende aus, wie viele Widgets übrig sind.</translation>
     </message>
     <message>
-        <source>Runs a paced search behind a progress dialog that can be cancelled.
-Qt&apos;s own options follow the program&apos;s; each takes one dash or two.</source>
-        <translation>Führt eine getaktete Suche aus, die sich im Fortschrittsdialog abbrechen lässt.
-Die Optionen von Qt folgen denen des Programms; jede geht mit einem oder zwei Bindestrichen.</translation>
-    </message>
-    <message>
         <source>Shows this help and ends.</source>
         <translation>Zeigt diese Hilfe an und beendet das Programm.</translation>
     </message>
@@ -135,6 +129,15 @@ Die Optionen von Qt folgen denen des Programms; jede geht mit einem oder zwei Bi
         <source>Start</source>
         <comment>Caption</comment>
         <translation>Starten</translation>
+    </message>
+</context>
+<context>
+    <name>TProgramInfo</name>
+    <message>
+        <source>Runs a paced search behind a progress dialog that can be cancelled.
+Qt&apos;s own options follow the program&apos;s; each takes one dash or two.</source>
+        <translation>Führt eine getaktete Suche aus, die sich im Fortschrittsdialog abbrechen lässt.
+Die Optionen von Qt folgen denen des Programms; jede geht mit einem oder zwei Bindestrichen.</translation>
     </message>
 </context>
 <context>

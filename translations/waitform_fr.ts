@@ -95,12 +95,6 @@
         <translation>Affiche à la fin combien de widgets restent.</translation>
     </message>
     <message>
-        <source>Runs a paced search behind a progress dialog that can be cancelled.
-Qt&apos;s own options follow the program&apos;s; each takes one dash or two.</source>
-        <translation>Exécute une recherche cadencée, annulable depuis une boîte de dialogue de progression.
-Les options de Qt suivent celles du programme&#x202f;; chacune prend un ou deux tirets.</translation>
-    </message>
-    <message>
         <source>Shows this help and ends.</source>
         <translation>Affiche cette aide et quitte.</translation>
     </message>
@@ -135,6 +129,15 @@ Les options de Qt suivent celles du programme&#x202f;; chacune prend un ou deux 
         <source>Start</source>
         <comment>Caption</comment>
         <translation>Démarrer</translation>
+    </message>
+</context>
+<context>
+    <name>TProgramInfo</name>
+    <message>
+        <source>Runs a paced search behind a progress dialog that can be cancelled.
+Qt&apos;s own options follow the program&apos;s; each takes one dash or two.</source>
+        <translation>Exécute une recherche cadencée, annulable depuis une boîte de dialogue de progression.
+Les options de Qt suivent celles du programme&#x202f;; chacune prend un ou deux tirets.</translation>
     </message>
 </context>
 <context>

@@ -95,12 +95,6 @@
         <translation>終了時に残っているウィジェットの数を表示します。</translation>
     </message>
     <message>
-        <source>Runs a paced search behind a progress dialog that can be cancelled.
-Qt&apos;s own options follow the program&apos;s; each takes one dash or two.</source>
-        <translation>一定の速さで検索を実行し、その進行状況をキャンセルできるダイアログに表示します。
-Qt のオプションはプログラムのオプションの後に続きます。どれもダッシュ 1 つでも 2 つでも指定できます。</translation>
-    </message>
-    <message>
         <source>Shows this help and ends.</source>
         <translation>このヘルプを表示して終了します。</translation>
     </message>
@@ -135,6 +129,15 @@ Qt のオプションはプログラムのオプションの後に続きます�
         <source>Start</source>
         <comment>Caption</comment>
         <translation>開始</translation>
+    </message>
+</context>
+<context>
+    <name>TProgramInfo</name>
+    <message>
+        <source>Runs a paced search behind a progress dialog that can be cancelled.
+Qt&apos;s own options follow the program&apos;s; each takes one dash or two.</source>
+        <translation>一定の速さで検索を実行し、その進行状況をキャンセルできるダイアログに表示します。
+Qt のオプションはプログラムのオプションの後に続きます。どれもダッシュ 1 つでも 2 つでも指定できます。</translation>
     </message>
 </context>
 <context>

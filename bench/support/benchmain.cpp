@@ -1,5 +1,7 @@
 #include "benchmain.h"
 
+#include "ProgramInfo.h"
+
 #include "formkit/application/application.h"
 #include "formkit/application/platformintegration.h"
 #include "formkit/desktop/desktopintegration.h"
@@ -12,9 +14,10 @@ int RunInApplication(const char *name, int argc, char *argv[], const std::functi
 {
     const BenchOptions options = BenchOptions::Parse(argc, argv);
     // The options are the benchmark's own, which the application object
-    // would refuse as the program's: it gets the name alone.
+    // would refuse as the program's: it gets the name alone, and the
+    // program's identity, as it runs the program's forms.
     int applicationArgc = 1;
-    TApplication application(applicationArgc, argv,
+    TApplication application(applicationArgc, argv, WaitFormProgramInfo(),
                              platform ? std::move(platform) : std::make_unique<TDesktopIntegration>());
     try {
         Application->Initialize();

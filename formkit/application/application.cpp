@@ -11,12 +11,10 @@
 #include "formkit/core/logging.h"
 #include "formkit/threads/synchronizer.h"
 #include "formkit/threads/thread.h"
-#include "projectinfo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -143,9 +141,9 @@ QStringList ArgumentsOf(int argc, char **argv)
 // there, as Qt's own parser does: nothing has been made yet that would need
 // an orderly end, and no display is needed for the answer. Read before Qt
 // takes its own options away.
-TCommandLine AnswerCommandLine(int argc, char **argv)
+TCommandLine AnswerCommandLine(const TProgramInfo &program, int argc, char **argv)
 {
-    TCommandLine commandLine(ArgumentsOf(argc, argv));
+    TCommandLine commandLine(program, ArgumentsOf(argc, argv));
     if (commandLine.Request() != TCommandLine::TRequest::Answer)
         return commandLine;
     std::fputs(commandLine.Output().toLocal8Bit().constData(), stdout);
@@ -155,12 +153,13 @@ TCommandLine AnswerCommandLine(int argc, char **argv)
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv, std::unique_ptr<TPlatformIntegration> platform)
+TApplication::TApplication(int &argc, char **argv, TProgramInfo program, std::unique_ptr<TPlatformIntegration> platform)
     : TComponent(nullptr),
       MainForm([this] { return m_mainForm; }),
       Title([this] { return m_title; }, [this](const QString &title) { m_title = title; }),
       m_argc(argc),
       m_argv(argv),
+      m_program(std::move(program)),
       m_platform(platform ? std::move(platform) : std::make_unique<TPlatformIntegration>())
 {
     Application = this;
@@ -241,8 +240,8 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
-    const TCommandLine commandLine = AnswerCommandLine(m_argc, m_argv);
-    const QString programName = m_argc > 0 ? QFileInfo(QString::fromLocal8Bit(m_argv[0])).fileName() : QString();
+    const TCommandLine commandLine = AnswerCommandLine(m_program, m_argc, m_argv);
+    const QString programName = commandLine.ProgramName();
     RequireDescriptors(programName);
     ShareOneMallocArena();
     // Before anything that can wait, Qt's connection to the display and to
@@ -254,8 +253,8 @@ void TApplication::Initialize()
     m_platform->PrepareEnvironment();
     // Before Qt makes any window, so that each carries the name that matches
     // it to the program's desktop entry (Wayland's app ID, the task bar's).
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(ProjectInfo::ApplicationId));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProjectInfo::Version));
+    QGuiApplication::setDesktopFileName(m_program.ApplicationId);
+    QCoreApplication::setApplicationVersion(m_program.Version);
     m_errorBoxReserve = std::make_unique<TMemoryReserve>(ErrorBoxReserve);
     RequireQtThreadPool(programName);
     m_app = MakeQApplication(m_argc, m_argv);
@@ -265,10 +264,7 @@ void TApplication::Initialize()
     m_mainFormGeometry = TWindowGeometry::FromArgument(
         commandLine.WindowGeometry(QGuiApplication::platformName() == QLatin1String("xcb")));
     // Before the first form: the forms' texts are looked up as they load.
-    m_catalogues = std::make_unique<TCatalogues>(
-        QLocale::system(), QString::fromLatin1(ProjectInfo::CatalogueName),
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
-                        + QString::fromLatin1(ProjectInfo::CataloguesFromProgram)));
+    m_catalogues = std::make_unique<TCatalogues>(QLocale::system(), m_program);
     // The main form's close ends the program, not the last window's.
     m_app->setQuitOnLastWindowClosed(false);
     m_title = QCoreApplication::applicationName();

@@ -2,6 +2,7 @@
 #define FORMKIT_APPLICATION_H
 
 #include "formkit/application/platformintegration.h"
+#include "formkit/application/programinfo.h"
 #include "formkit/core/component.h"
 #include "formkit/core/exception.h"
 #include "formkit/forms/form.h"
@@ -28,10 +29,12 @@ class TMemoryReserve;
 // The program's application object: it owns the forms, runs the event loop
 // and shows the errors that reach it.
 //
-// The program makes one at the top of main, from the command line, whose
-// Qt options (-platform, -display, -style ...) go to Qt. Initialize first
-// answers --help, --version and a command line it cannot take, and ends the
-// program there (see TCommandLine). It ends in order:
+// The program makes one at the top of main, from its command line and what
+// it tells of itself (TProgramInfo), which is all the layer knows of it: its
+// name, version, desktop entry, description and catalogues. The command
+// line's Qt options (-platform, -display, -style ...) go to Qt. Initialize
+// first answers --help, --version and a command line it cannot take, and
+// ends the program there (see TCommandLine). It ends in order:
 // worker threads are told to stop and waited for, then the forms go, then Qt.
 //
 // SIGTERM and SIGINT, the ways a desktop session or a terminal ends a
@@ -48,7 +51,7 @@ class TApplication : public TComponent
 public:
     // "platform" is what the desktop adds to Qt's own; the plain one where
     // none is given.
-    TApplication(int &argc, char **argv, std::unique_ptr<TPlatformIntegration> platform = {});
+    TApplication(int &argc, char **argv, TProgramInfo program, std::unique_ptr<TPlatformIntegration> platform = {});
     ~TApplication() override;
 
     void Initialize();
@@ -87,6 +90,7 @@ private:
 
     int &m_argc;
     char **m_argv;
+    TProgramInfo m_program;
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<TCatalogues> m_catalogues;
     std::unique_ptr<QObject> m_synchronizerTarget;

@@ -1,6 +1,5 @@
 #include "formkit/application/catalogues.h"
 #include "formkit/core/logging.h"
-#include "projectinfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,15 +14,11 @@ TCatalogues::TCatalogues(const QLocale &locale, const QString &name, const QStri
     Install(locale, name, folder);
 }
 
-QString TCatalogues::ProgramName()
+// An absolute folder stands as it is.
+TCatalogues::TCatalogues(const QLocale &locale, const TProgramInfo &program)
+    : TCatalogues(locale, program.CatalogueName,
+                  QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(program.CataloguesFromProgram)))
 {
-    return QString::fromLatin1(ProjectInfo::CatalogueName);
-}
-
-QString TCatalogues::ProgramFolder()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
-                           + QString::fromLatin1(ProjectInfo::CataloguesFromProgram));
 }
 
 // A translator removes itself from the application as it goes.

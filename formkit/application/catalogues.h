@@ -1,6 +1,8 @@
 #ifndef FORMKIT_CATALOGUES_H
 #define FORMKIT_CATALOGUES_H
 
+#include "formkit/application/programinfo.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -22,18 +24,15 @@ class TCatalogues
 {
 public:
     TCatalogues(const QLocale &locale, const QString &name, const QString &folder);
+    // The program's as it names them, in their folder from its own; once
+    // Qt's application exists.
+    TCatalogues(const QLocale &locale, const TProgramInfo &program);
     ~TCatalogues();
     TCatalogues(const TCatalogues &) = delete;
     TCatalogues &operator=(const TCatalogues &) = delete;
 
     // The files installed, for the layer's diagnostics and the tests.
     const QStringList &Files() const { return m_files; }
-
-    // The program's name for its catalogues, and their folder, found from
-    // the program's own as installed and as built; once Qt's application
-    // exists.
-    static QString ProgramName();
-    static QString ProgramFolder();
 
 private:
     void Install(const QLocale &locale, const QString &name, const QString &folder);

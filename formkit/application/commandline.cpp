@@ -1,7 +1,6 @@
 #include "formkit/application/commandline.h"
 #include "formkit/application/catalogues.h"
 #include "formkit/core/translation.h"
-#include "projectinfo.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -56,11 +55,6 @@ QCommandLineOption QtOptionOf(const TQtOption &option)
     return QCommandLineOption(name, description, QString::fromLatin1(option.valueName));
 }
 
-QString ProgramNameOf(const QStringList &arguments)
-{
-    return arguments.isEmpty() ? QString::fromLatin1("waitform") : QFileInfo(arguments.first()).fileName();
-}
-
 // The catalogues of the user's language, installed into Qt's application for
 // as long as this lives. The command line is read before the program has an
 // application; where it has none yet, one lives here meanwhile, named as
@@ -68,15 +62,14 @@ QString ProgramNameOf(const QStringList &arguments)
 class TAnswerLanguage
 {
 public:
-    TAnswerLanguage(const QString &programName, const QLocale &locale, const QString &catalogues)
+    TAnswerLanguage(const QString &programName, const QLocale &locale, const TProgramInfo &program)
         : m_name(QFile::encodeName(programName))
     {
         if (!QCoreApplication::instance()) {
             m_argv[0] = m_name.data();
             m_application = std::make_unique<QCoreApplication>(m_argc, m_argv);
         }
-        m_catalogues = std::make_unique<TCatalogues>(locale, TCatalogues::ProgramName(),
-                                                     catalogues.isEmpty() ? TCatalogues::ProgramFolder() : catalogues);
+        m_catalogues = std::make_unique<TCatalogues>(locale, program);
     }
 
 private:
@@ -90,20 +83,20 @@ private:
 
 } // namespace
 
-TCommandLine::TCommandLine(const QStringList &arguments, const QLocale &locale, const QString &catalogues)
+TCommandLine::TCommandLine(const TProgramInfo &program, const QStringList &arguments, const QLocale &locale)
+    : m_programName(arguments.isEmpty() ? program.Name : QFileInfo(arguments.first()).fileName())
 {
-    Read(arguments);
+    Read(program, arguments);
     if (m_request == TRequest::Run)
         return;
     // Read again, in the user's language: running needs no words, and so
     // no catalogue before Qt starts.
-    const TAnswerLanguage language(ProgramNameOf(arguments), locale, catalogues);
-    Read(arguments);
+    const TAnswerLanguage language(m_programName, locale, program);
+    Read(program, arguments);
 }
 
-void TCommandLine::Read(const QStringList &arguments)
+void TCommandLine::Read(const TProgramInfo &program, const QStringList &arguments)
 {
-    const QString programName = ProgramNameOf(arguments);
     m_request = TRequest::Run;
     m_output.clear();
     m_errors.clear();
@@ -112,9 +105,7 @@ void TCommandLine::Read(const QStringList &arguments)
     QCommandLineParser parser;
     // As Qt reads its own options: -platform is one option, not eight.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        TranslateText("TCommandLine", "Runs a paced search behind a progress dialog that can be cancelled.\n"
-                                      "Qt's own options follow the program's; each takes one dash or two."));
+    parser.setApplicationDescription(TranslateText("TProgramInfo", program.Description));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   TranslateText("TCommandLine", "Shows this help and ends."));
     // What Qt's own parsers take for the help that lists Qt's options too;
@@ -130,12 +121,11 @@ void TCommandLine::Read(const QStringList &arguments)
         parser.addOption(QtOptionOf(option));
 
     if (!parser.parse(arguments)) {
-        Refuse(programName, parser.errorText());
+        Refuse(parser.errorText());
         return;
     }
     if (!parser.positionalArguments().isEmpty()) {
         Refuse(
-            programName,
             TranslateText("TCommandLine", "Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
         return;
     }
@@ -147,7 +137,7 @@ void TCommandLine::Read(const QStringList &arguments)
         m_output = parser.helpText();
     } else if (parser.isSet(version)) {
         m_request = TRequest::Answer;
-        m_output = QStringLiteral("%1 %2\n").arg(programName, QString::fromLatin1(ProjectInfo::Version));
+        m_output = QStringLiteral("%1 %2\n").arg(m_programName, program.Version);
     }
 }
 
@@ -158,9 +148,9 @@ QString TCommandLine::WindowGeometry(bool onX11) const
     return m_x11Geometry;
 }
 
-void TCommandLine::Refuse(const QString &programName, const QString &reason)
+void TCommandLine::Refuse(const QString &reason)
 {
     m_request = TRequest::Answer;
     m_exitStatus = MisuseStatus;
-    m_errors = TranslateText("TCommandLine", "%1: %2 Try '%1 --help'.").arg(programName, reason) + u'\n';
+    m_errors = TranslateText("TCommandLine", "%1: %2 Try '%1 --help'.").arg(m_programName, reason) + u'\n';
 }

@@ -1,6 +1,8 @@
 #ifndef FORMKIT_COMMANDLINE_H
 #define FORMKIT_COMMANDLINE_H
 
+#include "formkit/application/programinfo.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -22,11 +24,10 @@ class TCommandLine
 public:
     enum class TRequest { Run, Answer };
 
-    // The arguments as the program got them, its own name first. The
-    // program's catalogues are looked for in "catalogues", or where the
-    // program finds them as installed and as built where that is empty.
-    explicit TCommandLine(const QStringList &arguments, const QLocale &locale = QLocale::system(),
-                          const QString &catalogues = {});
+    // The arguments as the program got them, its own name first, which the
+    // answers call it by; its version and its description, which --version
+    // and --help give, and its catalogues come from "program".
+    TCommandLine(const TProgramInfo &program, const QStringList &arguments, const QLocale &locale = QLocale::system());
 
     TRequest Request() const { return m_request; }
     // For an answer: what goes to standard output and to standard error,
@@ -39,13 +40,17 @@ public:
     // (-qwindowgeometry, or -geometry, which Qt takes on X11 alone); empty
     // where none was given.
     QString WindowGeometry(bool onX11) const;
+    // The program's name as it was started, for its messages; the one it
+    // gave where the command line names none.
+    QString ProgramName() const { return m_programName; }
 
     static constexpr int MisuseStatus = 2;
 
 private:
-    void Read(const QStringList &arguments);
-    void Refuse(const QString &programName, const QString &reason);
+    void Read(const TProgramInfo &program, const QStringList &arguments);
+    void Refuse(const QString &reason);
 
+    QString m_programName;
     TRequest m_request = TRequest::Run;
     QString m_output;
     QString m_errors;

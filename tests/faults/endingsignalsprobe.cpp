@@ -7,6 +7,8 @@
 //   stuck-teardown the loop answers, but the end after it does not come.
 // It prints "ready" once the state is reached.
 
+#include "testprograminfo.h"
+
 #include "formkit/application/application.h"
 
 #include <QApplication>
@@ -36,7 +38,7 @@ int main(int argc, char *argv[])
 {
     const char *state = argc > 1 ? argv[1] : "";
     int applicationArgc = 1;
-    TApplication application(applicationArgc, argv);
+    TApplication application(applicationArgc, argv, TestProgramInfo());
     Application->Initialize();
     if (std::strcmp(state, "blocked") == 0) {
         QTimer::singleShot(0, QCoreApplication::instance(), [] {

@@ -3,6 +3,8 @@
 // X11 plugin ends a program whose display has gone. The process must end,
 // with exit()'s status, even though a thread still waits.
 
+#include "testprograminfo.h"
+
 #include "formkit/application/application.h"
 #include "formkit/threads/thread.h"
 
@@ -28,7 +30,7 @@ protected:
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
+    TApplication application(argc, argv, TestProgramInfo());
     Application->Initialize();
     auto *thread = new TExitingThread; // frees itself
     thread->FreeOnTerminate = true;

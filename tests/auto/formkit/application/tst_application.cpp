@@ -4,6 +4,7 @@
 #include "errorboxwatcher.h"
 #include "failures.h"
 #include "testmain.h"
+#include "testprograminfo.h"
 
 #include "formkit/controls/button.h"
 #include "formkit/core/exceptionsink.h"
@@ -22,6 +23,7 @@ private slots:
     void aHandlersExceptionIsShownAndTheLoopGoesOn_data();
     void aHandlersExceptionIsShownAndTheLoopGoesOn();
     void anEmptyMessageStillShowsTheBox();
+    void qtKnowsTheProgramAsItNamedItself();
 };
 
 void tst_Application::aHandlersExceptionIsShownAndTheLoopGoesOn_data()
@@ -65,6 +67,14 @@ void tst_Application::anEmptyMessageStillShowsTheBox()
     ErrorBoxWatcher errorBoxes;
     RunGuarded([] { throw Exception(QString()); });
     QCOMPARE(errorBoxes.Texts(), QStringList{QString()});
+}
+
+// The desktop entry that the windows carry and the version are what the
+// program gave, and nothing the layer knows of itself.
+void tst_Application::qtKnowsTheProgramAsItNamedItself()
+{
+    QCOMPARE(QGuiApplication::desktopFileName(), TestProgramInfo().ApplicationId);
+    QCOMPARE(QCoreApplication::applicationVersion(), TestProgramInfo().Version);
 }
 
 WAITFORM_TEST_MAIN(tst_Application)

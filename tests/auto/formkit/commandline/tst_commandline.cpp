@@ -4,6 +4,8 @@
 // in the user's language. It is read with no application object, as the
 // program reads it before Qt starts.
 
+#include "ProgramInfo.h"
+
 #include "formkit/application/commandline.h"
 
 #include <QFile>
@@ -17,6 +19,8 @@ class tst_CommandLine : public QObject
 private slots:
     void answersOrLetsTheProgramRun_data();
     void answersOrLetsTheProgramRun();
+    void answersWithWhatTheProgramSaysOfItself_data();
+    void answersWithWhatTheProgramSaysOfItself();
     void helpListsQtsOptionsBesideTheProgramsOwn_data();
     void helpListsQtsOptionsBesideTheProgramsOwn();
     void keepsTheUsersWindowGeometry_data();
@@ -29,6 +33,14 @@ using Request = TCommandLine::TRequest;
 Q_DECLARE_METATYPE(TCommandLine::TRequest)
 
 namespace {
+
+// The program's identity, with its catalogues where the build puts them.
+TProgramInfo program()
+{
+    TProgramInfo info = WaitFormProgramInfo();
+    info.CataloguesFromProgram = QStringLiteral(PROGRAM_CATALOGUES);
+    return info;
+}
 
 // Each row brings a pattern of its own, so none can be made once.
 bool matches(const QString &text, const QString &pattern)
@@ -91,7 +103,7 @@ void tst_CommandLine::answersOrLetsTheProgramRun()
     QFETCH(QString, output);
     QFETCH(QString, errors);
 
-    const TCommandLine commandLine(arguments, QLocale::c());
+    const TCommandLine commandLine(program(), arguments, QLocale::c());
     QCOMPARE(commandLine.Request(), request);
     QCOMPARE(commandLine.ExitStatus(), status);
     if (output.isEmpty())
@@ -107,6 +119,39 @@ void tst_CommandLine::answersOrLetsTheProgramRun()
     }
 }
 
+void tst_CommandLine::answersWithWhatTheProgramSaysOfItself_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("name"); // the program's, for its messages
+    QTest::addColumn<QString>("output"); // a pattern
+
+    QTest::newRow("--version: the name as started, the version given")
+        << QStringList{"/opt/bin/othername", "--version"} << "othername"
+        << "^othername 7\\.8\\.9-rc1\n$";
+    QTest::newRow("--help opens with the description given") << QStringList{"tool", "--help"} << "tool"
+                                                             << "^Usage: tool \\[options\\]\nSays what it is\\.\n";
+    QTest::newRow("no command line: the name given") << QStringList{} << "tool"
+                                                     << "";
+}
+
+void tst_CommandLine::answersWithWhatTheProgramSaysOfItself()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, name);
+    QFETCH(QString, output);
+    TProgramInfo tool;
+    tool.Name = QStringLiteral("tool");
+    tool.Version = QStringLiteral("7.8.9-rc1");
+    tool.Description = "Says what it is.";
+
+    const TCommandLine commandLine(tool, arguments, QLocale::c());
+    QCOMPARE(commandLine.ProgramName(), name);
+    if (output.isEmpty())
+        QCOMPARE(commandLine.Output(), QString());
+    else
+        QVERIFY2(matches(commandLine.Output(), output), qPrintable(commandLine.Output()));
+}
+
 void tst_CommandLine::helpListsQtsOptionsBesideTheProgramsOwn_data()
 {
     QTest::addColumn<QString>("asked");
@@ -117,7 +162,7 @@ void tst_CommandLine::helpListsQtsOptionsBesideTheProgramsOwn_data()
 void tst_CommandLine::helpListsQtsOptionsBesideTheProgramsOwn()
 {
     QFETCH(QString, asked);
-    const QString help = TCommandLine({"waitform", asked}, QLocale::c()).Output();
+    const QString help = TCommandLine(program(), {"waitform", asked}, QLocale::c()).Output();
     for (const char *option :
          {"--help", "--help-all", "--version", "--platform <", "--display <", "--style <", "--reverse"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
@@ -147,7 +192,7 @@ void tst_CommandLine::keepsTheUsersWindowGeometry()
     QFETCH(QString, onX11);
     QFETCH(QString, elsewhere);
 
-    const TCommandLine commandLine(arguments, QLocale::c());
+    const TCommandLine commandLine(program(), arguments, QLocale::c());
     QCOMPARE(commandLine.Request(), TCommandLine::TRequest::Run);
     QCOMPARE(commandLine.WindowGeometry(true), onX11);
     QCOMPARE(commandLine.WindowGeometry(false), elsewhere);
@@ -166,6 +211,11 @@ void tst_CommandLine::answerIsInTheUsersLanguage_data()
         << false;
     QTest::newRow("German help: Qt's options in the program's texts")
         << "de_DE" << QStringList{"waitform", "--help"} << "--reverse +Füllt Fortschrittsbalken" << false;
+    QTest::newRow("German help: the program's description")
+        << "de_DE" << QStringList{"waitform", "--help"}
+        << "\nFührt eine getaktete Suche aus, die sich im Fortschrittsdialog abbrechen lässt\\.\n"
+           "Die Optionen von Qt folgen denen des Programms; jede geht mit einem oder zwei Bindestrichen\\.\n"
+        << false;
     QTest::newRow("German help: the parser's own texts, Qt's")
         << "de_DE" << QStringList{"waitform", "--help"} << "^Aufruf: waitform \\[Optionen\\]\n(.*\n)+Optionen:\n"
         << true;
@@ -194,7 +244,7 @@ void tst_CommandLine::answerIsInTheUsersLanguage()
     if (qtsText && !QFile::exists(qtCatalogue))
         QSKIP("Qt's catalogue of the language is not installed (Debian's qt6-translations-l10n)");
 
-    const TCommandLine commandLine(arguments, QLocale(locale), QStringLiteral(PROGRAM_CATALOGUES));
+    const TCommandLine commandLine(program(), arguments, QLocale(locale));
     const QString text = commandLine.Output() + commandLine.Errors();
     QVERIFY2(matches(text, said), qPrintable(text));
 }

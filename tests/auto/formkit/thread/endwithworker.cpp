@@ -6,6 +6,8 @@
 // application object is gone. Prints what the worker saw, for
 // tst_threadends to check.
 
+#include "testprograminfo.h"
+
 #include "formkit/application/application.h"
 #include "formkit/forms/form.h"
 #include "formkit/threads/thread.h"
@@ -88,7 +90,7 @@ int main(int argc, char *argv[])
     {
         // The mode is this program's own, not an option for the application.
         int applicationArgc = 1;
-        TApplication application(applicationArgc, argv);
+        TApplication application(applicationArgc, argv, TestProgramInfo());
         Application->Initialize();
         auto *form = new TForm(Application); // owned by the application
         form->Name = QStringLiteral("Busy");
