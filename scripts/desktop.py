@@ -670,11 +670,29 @@ class Desktop(Screen):
         return WINDOW_MANAGER_SERVICES.get(self.window_manager, ())
 
     def has_service(self, name):
-        """Whether a program owns this name on the desktop's session bus."""
-        reply = self.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name,
-                         check=False)
-        return "boolean true" in reply
+        """Whether a program owns this name on the desktop's session bus,
+        as the bus itself answers. A desktop without a bus, or a bus that
+        does not answer, has none."""
+        # Imported here, where a bus is asked: a desktop for showing the
+        # program, bare or under a window manager that awaits no service,
+        # goes without GLib's bindings.
+        from gi.repository import Gio, GLib
+        address = self.env.get("DBUS_SESSION_BUS_ADDRESS")
+        if not address:
+            return False
+        try:
+            bus = Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+            try:
+                reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                      "NameHasOwner", GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
+                                      Gio.DBusCallFlags.NONE, -1, None)
+            finally:
+                bus.close_sync(None)
+        except GLib.Error:
+            return False
+        return reply.unpack()[0]
 
     def describe(self):
         """The windows on the display, with their places and titles, then
