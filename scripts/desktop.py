@@ -141,8 +141,9 @@ DESKTOP_VARIABLES = ("DISPLAY", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE
 
 
 def wait_for(what, probe, timeout=PROMPT_TIMEOUT, interval=0.1):
-    """Calls probe until it returns something true, and returns that; after
-    timeout seconds, fails saying what was waited for."""
+    """Calls probe every interval seconds until it returns something true,
+    and returns that; fails saying what was waited for once it has not
+    within timeout seconds, asked once more at the end."""
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
@@ -153,23 +154,18 @@ def wait_for(what, probe, timeout=PROMPT_TIMEOUT, interval=0.1):
         time.sleep(interval)
 
 
+def true_within(probe, duration=1.0, interval=0.05):
+    """Whether probe returns something true within duration seconds."""
+    try:
+        return bool(wait_for("", probe, duration, interval))
+    except TimeoutError:
+        return False
+
+
 def holds_for(what, probe, duration, interval=0.2):
     """Fails, saying what went wrong, unless probe keeps returning something
     true for duration seconds."""
-    deadline = time.monotonic() + duration
-    while time.monotonic() < deadline:
-        assert probe(), what
-        time.sleep(interval)
-
-
-def true_within(probe, duration=1.0):
-    """Whether probe returns something true within duration seconds."""
-    deadline = time.monotonic() + duration
-    while time.monotonic() < deadline:
-        if probe():
-            return True
-        time.sleep(0.05)
-    return bool(probe())
+    assert not true_within(lambda: not probe(), duration, interval), what
 
 
 def completed_command(env, *args):
@@ -674,11 +670,29 @@ class Desktop(Screen):
         return WINDOW_MANAGER_SERVICES.get(self.window_manager, ())
 
     def has_service(self, name):
-        """Whether a program owns this name on the desktop's session bus."""
-        reply = self.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name,
-                         check=False)
-        return "boolean true" in reply
+        """Whether a program owns this name on the desktop's session bus,
+        as the bus itself answers. A desktop without a bus, or a bus that
+        does not answer, has none."""
+        # Imported here, where a bus is asked: a desktop for showing the
+        # program, bare or under a window manager that awaits no service,
+        # goes without GLib's bindings.
+        from gi.repository import Gio, GLib
+        address = self.env.get("DBUS_SESSION_BUS_ADDRESS")
+        if not address:
+            return False
+        try:
+            bus = Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+            try:
+                reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                      "NameHasOwner", GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
+                                      Gio.DBusCallFlags.NONE, -1, None)
+            finally:
+                bus.close_sync(None)
+        except GLib.Error:
+            return False
+        return reply.unpack()[0]
 
     def describe(self):
         """The windows on the display, with their places and titles, then
@@ -1014,6 +1028,9 @@ def main(arguments):
     modes = parser.add_subparsers(dest="mode", required=True)
     for mode in ("run", "serve"):
         sub = modes.add_parser(mode)
+        if mode == "run":
+            # After "--", every argument is the command's, options and all.
+            sub.add_argument("command", nargs="+", help="-- and the command to run on the desktop")
         sub.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), default=DEFAULT_WINDOW_MANAGER)
         sub.add_argument("--bare", action="store_true", help="no session bus at all")
         sub.add_argument("--screen", default="1024x768x24", help="the screen's width, height and depth")
@@ -1029,10 +1046,7 @@ def main(arguments):
             sub.add_argument("--forms", required=True, help="the folder of the form resources")
         sub.add_argument("--wait", type=float, default=0, help="seconds to wait for the window at most")
     modes.add_parser("window-managers")
-    args, command = parser.parse_args(arguments[:split_at_command(arguments)]), command_after(arguments)
-    args.command = command
-    if (args.mode == "run") != bool(args.command):
-        parser.error("run takes a command after --, the others none")
+    args = parser.parse_args(arguments)
     if args.mode in ("find", "click"):
         return _find(args)
     if args.mode == "window-managers":
@@ -1042,17 +1056,6 @@ def main(arguments):
     # goes, and what ran on it.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     return _desktop_command(args)
-
-
-def split_at_command(arguments):
-    """Where a command's own options and arguments start: after "--",
-    which stands before them."""
-    return arguments.index("--") if "--" in arguments else len(arguments)
-
-
-def command_after(arguments):
-    """The command and its arguments after "--", options and all."""
-    return arguments[split_at_command(arguments) + 1:]
 
 
 if __name__ == "__main__":

@@ -49,11 +49,12 @@ def main():
     parser.add_argument("--forms", required=True, help="the folder of the form resources")
     parser.add_argument("--form-reader", required=True, help="the layer's reader of form resources (formlayout)")
     parser.add_argument("--screenshots-only", action="store_true", help="close the program after the pictures")
-    arguments = sys.argv[1:]
+    # After "--", every argument is the program's, Qt's options among them.
+    parser.add_argument("program_options", nargs="*", help="after --, the program's own options")
     # Ended from outside (a time limit, a session's end), the desktop still
     # goes, and the program on it.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
-    args = parser.parse_args(arguments[:desktop.split_at_command(arguments)])
+    args = parser.parse_args()
 
     forms = desktop.read_forms(args.form_reader, args.forms)
     processes = desktop.Processes()
@@ -70,7 +71,7 @@ def main():
                   f"   # Start\n"
                   f"    DISPLAY={display} wmctrl -c MainForm   # close the main window\n"
                   f"Ctrl+C here ends it too.", flush=True)
-            with desktop.Program(processes, screen, args.program, None, bus, desktop.command_after(arguments),
+            with desktop.Program(processes, screen, args.program, None, bus, args.program_options,
                                  wrapper) as program:
                 return run_and_show(desktop.Session(screen, program, forms), shots, args.screenshots_only)
     except KeyboardInterrupt:
