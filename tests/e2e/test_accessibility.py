@@ -144,10 +144,11 @@ def test_a_screen_reader_reads_the_dialogs_text_as_it_comes_up(session, processe
         ready = reader.wait_to_say("the main window", r"MainForm frame\.?", timeout=STARTUP_TIMEOUT)
         # Space on the focused Start, as a user of a screen reader starts it.
         session.desktop.key("space")
-        # The dialog's name, then its text (with the step it is at), then
-        # the focused Cancel button.
+        # The dialog's name, then its text (with the step it is at, or, read
+        # before the worker's first update, the label's "Label1" from its
+        # layout), then the focused Cancel button.
         named = reader.wait_to_say("the dialog with its text",
-                                   r"WaitForm dialog\.? Searching \.\.\.( \(\d+%\))?\.?", ready + 1)
+                                   r"WaitForm dialog\.? Searching \.\.\.( \(\d+%\)| Label1)?\.?", ready + 1)
         reader.wait_to_say("the focused Cancel button", r"Cancel push button\.?", named + 1)
     finally:
         reader.stop()
