@@ -19,6 +19,7 @@ Says nothing and ends 0 where every file passes; else prints what fails and
 ends 1.
 """
 
+import os
 import re
 import subprocess
 import sys
@@ -47,7 +48,10 @@ def check_appstreamcli(path, failures):
 
 
 def check_appstream_util(path, root, failures):
-    result = subprocess.run(["appstream-util", "validate", "--nonet", path], capture_output=True, text=True)
+    # Its findings are listed behind a bullet, which it writes as "?" where
+    # the locale has no UTF-8 (a package build's may be C).
+    result = subprocess.run(["appstream-util", "validate", "--nonet", path], capture_output=True, text=True,
+                            env=dict(os.environ, LC_ALL="C.UTF-8"))
     if result.returncode == 0:
         return
     findings = [line for line in result.stdout.splitlines() if line.startswith("\u2022")]
