@@ -626,9 +626,16 @@ class Desktop(Screen):
         """Starts the X server, connects to it and starts the window
         manager; returns once the window manager has started."""
         read_end, write_end = os.pipe()
+        # -noreset: an X server resets when its last client leaves, and drops
+        # the connections it is still setting up as it does. Display numbers
+        # are taken again at once by the desktops of tests that run side by
+        # side, so a client of an earlier desktop that comes and goes on the
+        # same number before the harness's first connection would reset the
+        # server under it.
         with open(os.path.join(self.scratch, "xvfb.log"), "a") as log:
             self._server = self.processes.start(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen_size, "-nolisten", "tcp"],
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen_size, "-nolisten", "tcp",
+                 "-noreset"],
                 pass_fds=(write_end,), stdout=log, stderr=log)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
