@@ -257,7 +257,7 @@ void TApplication::Initialize()
     QCoreApplication::setApplicationVersion(m_program.Version);
     m_errorBoxReserve = std::make_unique<TMemoryReserve>(ErrorBoxReserve);
     RequireQtThreadPool(programName);
-    m_app = MakeQApplication(m_argc, m_argv);
+    m_app = MakeQApplication(m_argc, m_argv, m_program);
     // Qt gives the user's geometry to the first window it shows, and the
     // main form's own placement would undo it: the main form takes it
     // instead, as it is created.
