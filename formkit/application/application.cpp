@@ -50,13 +50,13 @@ constexpr std::chrono::milliseconds SignalEndingDeadline{800};
 
 // Ends the program with one line where it could not even start: GLib would
 // end it with a trap as its first thread with an event loop starts.
-void RequireDescriptors(const QString &programName)
+void RequireDescriptors(const QString &programName, int needed)
 {
-    const int free = Descriptors::Free();
-    if (free >= Descriptors::Needed)
+    const int free = Descriptors::Free(needed);
+    if (free >= needed)
         return;
     std::fprintf(stderr, "%s: too few file descriptors: %d can be opened, the program needs %d (see ulimit -n)\n",
-                 programName.toLocal8Bit().constData(), free, Descriptors::Needed);
+                 programName.toLocal8Bit().constData(), free, needed);
     std::exit(1); // NOLINT(concurrency-mt-unsafe): no other thread exists yet
 }
 
@@ -242,7 +242,7 @@ void TApplication::Initialize()
         return;
     const TCommandLine commandLine = AnswerCommandLine(m_program, m_argc, m_argv);
     const QString programName = commandLine.ProgramName();
-    RequireDescriptors(programName);
+    RequireDescriptors(programName, Descriptors::Needed + m_platform->DescriptorsNeeded());
     ShareOneMallocArena();
     // Before anything that can wait, Qt's connection to the display and to
     // the session bus among them: a signal that ends start-up still ends

@@ -8,8 +8,6 @@
 #include "cuttingdisplayrelay.h"
 #include "nothreadsleft.h"
 
-#include "formkit/application/descriptors.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -30,6 +28,14 @@
 namespace {
 
 constexpr int ProgramTimeoutMs = 30000;
+
+// The file descriptors that the program as shipped needs to start: the
+// application's own 7 (the X connection, the event descriptors of the GUI
+// thread, Qt's X11 reader and Qt's pool, the ending signal's, a folder and a
+// file that the GUI thread reads), and its desktop's 3 (Qt's D-Bus thread's
+// event descriptor, a folder and a file that the font reading holds).
+constexpr int ApplicationNeeds = 7;
+constexpr int ProgramNeeds = ApplicationNeeds + 3;
 
 // A display that no X server answers: the first number with neither a
 // socket nor a lock.
@@ -102,6 +108,8 @@ private slots:
     void tooFewFileDescriptorsEndStartUpWithOneLine_data();
     void tooFewFileDescriptorsEndStartUpWithOneLine();
     void theDescriptorsItNeedsAreEnoughForARun();
+    void eachPartDeclaresTheDescriptorsItNeeds_data();
+    void eachPartDeclaresTheDescriptorsItNeeds();
     void theThreadsShareOneMemoryArena();
 };
 
@@ -419,7 +427,7 @@ void tst_StartupFaults::tooFewFileDescriptorsForTheSessionBusLeaveItOut()
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=%1/bus").arg(runtime.path()));
     // What the program needs with one to spare, one short of the buses' two.
-    leaveDescriptors(process, Descriptors::Needed + 1);
+    leaveDescriptors(process, ProgramNeeds + 1);
     // The program as shipped, which says when its main window is shown; what
     // it says before that, on either channel, is read in order.
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -445,7 +453,7 @@ void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine_data()
     // with a trap at the first thread whose event loop finds none.
     QTest::newRow("two free") << 2;
     QTest::newRow("three free") << 3;
-    QTest::newRow("one fewer than needed") << Descriptors::Needed - 1;
+    QTest::newRow("one fewer than needed") << ProgramNeeds - 1;
 }
 
 void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine()
@@ -475,7 +483,7 @@ void tst_StartupFaults::theDescriptorsItNeedsAreEnoughForARun()
     QSKIP("a sanitizer's runtime needs descriptors of its own to check the program");
 #endif
     QProcess process;
-    leaveDescriptors(process, Descriptors::Needed);
+    leaveDescriptors(process, ProgramNeeds);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -490,6 +498,59 @@ void tst_StartupFaults::theDescriptorsItNeedsAreEnoughForARun()
     QVERIFY(process.waitForFinished(ProgramTimeoutMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+}
+
+void tst_StartupFaults::eachPartDeclaresTheDescriptorsItNeeds_data()
+{
+    QTest::addColumn<bool>("desktop");
+    QTest::addColumn<int>("free");
+    QTest::addColumn<bool>("starts");
+
+    QTest::newRow("the application alone, with its own") << false << ApplicationNeeds << true;
+    QTest::newRow("the application alone, one short") << false << ApplicationNeeds - 1 << false;
+    QTest::newRow("with the desktop, with both parts'") << true << ProgramNeeds << true;
+    // Enough for the application, not for its desktop beside it.
+    QTest::newRow("with the desktop, one short") << true << ProgramNeeds - 1 << false;
+}
+
+// Start-up takes the descriptors that the application declares and those
+// that the platform's parts declare beside them, and refuses below the sum
+// with one line that names it. Offscreen, and on an X display (see
+// CMakeLists.txt), where the application's own are all taken.
+void tst_StartupFaults::eachPartDeclaresTheDescriptorsItNeeds()
+{
+    QFETCH(bool, desktop);
+    QFETCH(int, free);
+    QFETCH(bool, starts);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's runtime needs descriptors of its own to check the program");
+#endif
+
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    leaveDescriptors(process, free);
+    process.start(QStringLiteral(DESCRIPTORS_PROBE), {desktop ? QStringLiteral("desktop") : QStringLiteral("plain")});
+    QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the probe did not end");
+
+    const QStringList errors = linesOf(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    if (starts) {
+        QVERIFY2(errors.filter(u"file descriptors").isEmpty(), qPrintable(errors.join(u'\n')));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray("started\n"));
+        QCOMPARE(process.exitCode(), 0);
+    } else {
+        const int needs = desktop ? ProgramNeeds : ApplicationNeeds;
+        QCOMPARE(errors, QStringList{QStringLiteral("descriptors_probe: too few file descriptors: %1 can be opened, "
+                                                    "the program needs %2 (see ulimit -n)")
+                                         .arg(free)
+                                         .arg(needs)});
+        QCOMPARE(process.exitCode(), 1);
+    }
 }
 
 // Each would reserve 64 MB of address space or more: under ulimit -v the
