@@ -64,8 +64,8 @@ void RequireDescriptors(const QString &programName, int needed)
 // library, which reserves 64 MB of address space or more. The program's
 // threads allocate little and seldom, so they share the main one: under a
 // limit on the address space (ulimit -v) the room goes to what the program
-// uses, and a run that crashed where arenas took what a thread's stack or
-// an image then found missing completes.
+// uses, where the arenas of a few threads would take what a thread's stack
+// or an image then needs, and the run would crash.
 void ShareOneMallocArena()
 {
     ::mallopt(M_ARENA_MAX, 1); // NOLINT(concurrency-mt-unsafe): before the first thread

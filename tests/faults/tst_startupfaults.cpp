@@ -460,7 +460,7 @@ void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine()
 {
     QFETCH(int, free);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Seen: UndefinedBehaviorSanitizer reports a false type mismatch where it
+    // UndefinedBehaviorSanitizer reports a false type mismatch where it
     // cannot open the process's memory map to check the object.
     QSKIP("a sanitizer's runtime needs descriptors of its own to check the program");
 #endif
@@ -554,8 +554,8 @@ void tst_StartupFaults::eachPartDeclaresTheDescriptorsItNeeds()
 }
 
 // Each would reserve 64 MB of address space or more: under ulimit -v the
-// arenas of a few threads took what a thread's stack or an image of Qt's
-// then found missing, and a run crashed.
+// arenas of a few threads would take what a thread's stack or an image of
+// Qt's then needs, and a run would crash.
 void tst_StartupFaults::theThreadsShareOneMemoryArena()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
