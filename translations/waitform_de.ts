@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>MakeQApplication</name>
+    <message>
+        <source>Qt could not start, for the reason above</source>
+        <translation>Qt konnte nicht starten, aus dem oben genannten Grund</translation>
+    </message>
+    <message>
+        <source>where no display runs, set DISPLAY or WAYLAND_DISPLAY, or run the program under xvfb-run</source>
+        <translation>wo kein Display läuft, DISPLAY oder WAYLAND_DISPLAY setzen oder das Programm unter xvfb-run ausführen</translation>
+    </message>
+</context>
+<context>
     <name>SystemErrorText</name>
     <message>
         <source>Resource temporarily unavailable</source>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
+    <name>MakeQApplication</name>
+    <message>
+        <source>Qt could not start, for the reason above</source>
+        <translation>Qt n’a pas pu démarrer, pour la raison ci-dessus</translation>
+    </message>
+    <message>
+        <source>where no display runs, set DISPLAY or WAYLAND_DISPLAY, or run the program under xvfb-run</source>
+        <translation>là où aucun affichage ne tourne, définissez DISPLAY ou WAYLAND_DISPLAY, ou lancez le programme sous xvfb-run</translation>
+    </message>
+</context>
+<context>
     <name>SystemErrorText</name>
     <message>
         <source>Resource temporarily unavailable</source>

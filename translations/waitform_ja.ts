@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>MakeQApplication</name>
+    <message>
+        <source>Qt could not start, for the reason above</source>
+        <translation>上記の理由により Qt を開始できませんでした</translation>
+    </message>
+    <message>
+        <source>where no display runs, set DISPLAY or WAYLAND_DISPLAY, or run the program under xvfb-run</source>
+        <translation>ディスプレイが動いていない場合は、DISPLAY か WAYLAND_DISPLAY を設定するか、xvfb-run の下でプログラムを実行してください</translation>
+    </message>
+</context>
+<context>
     <name>SystemErrorText</name>
     <message>
         <source>Resource temporarily unavailable</source>

@@ -50,13 +50,13 @@ constexpr std::chrono::milliseconds SignalEndingDeadline{800};
 
 // Ends the program with one line where it could not even start: GLib would
 // end it with a trap as its first thread with an event loop starts.
-void RequireDescriptors(const QString &programName)
+void RequireDescriptors(const QString &programName, int needed)
 {
-    const int free = Descriptors::Free();
-    if (free >= Descriptors::Needed)
+    const int free = Descriptors::Free(needed);
+    if (free >= needed)
         return;
     std::fprintf(stderr, "%s: too few file descriptors: %d can be opened, the program needs %d (see ulimit -n)\n",
-                 programName.toLocal8Bit().constData(), free, Descriptors::Needed);
+                 programName.toLocal8Bit().constData(), free, needed);
     std::exit(1); // NOLINT(concurrency-mt-unsafe): no other thread exists yet
 }
 
@@ -64,8 +64,8 @@ void RequireDescriptors(const QString &programName)
 // library, which reserves 64 MB of address space or more. The program's
 // threads allocate little and seldom, so they share the main one: under a
 // limit on the address space (ulimit -v) the room goes to what the program
-// uses, and a run that crashed where arenas took what a thread's stack or
-// an image then found missing completes.
+// uses, where the arenas of a few threads would take what a thread's stack
+// or an image then needs, and the run would crash.
 void ShareOneMallocArena()
 {
     ::mallopt(M_ARENA_MAX, 1); // NOLINT(concurrency-mt-unsafe): before the first thread
@@ -242,7 +242,7 @@ void TApplication::Initialize()
         return;
     const TCommandLine commandLine = AnswerCommandLine(m_program, m_argc, m_argv);
     const QString programName = commandLine.ProgramName();
-    RequireDescriptors(programName);
+    RequireDescriptors(programName, Descriptors::Needed + m_platform->DescriptorsNeeded());
     ShareOneMallocArena();
     // Before anything that can wait, Qt's connection to the display and to
     // the session bus among them: a signal that ends start-up still ends
@@ -257,7 +257,7 @@ void TApplication::Initialize()
     QCoreApplication::setApplicationVersion(m_program.Version);
     m_errorBoxReserve = std::make_unique<TMemoryReserve>(ErrorBoxReserve);
     RequireQtThreadPool(programName);
-    m_app = MakeQApplication(m_argc, m_argv);
+    m_app = MakeQApplication(m_argc, m_argv, m_program);
     // Qt gives the user's geometry to the first window it shows, and the
     // main form's own placement would undo it: the main form takes it
     // instead, as it is created.

@@ -24,6 +24,10 @@ public:
     // After the forms have gone, before Qt's application goes: uninstalls
     // and frees all of it.
     virtual void Close() {}
+
+    // The file descriptors that what this adds opens as the program starts,
+    // beside the application's own (Descriptors::Needed).
+    virtual int DescriptorsNeeded() const { return 0; }
 };
 
 #endif

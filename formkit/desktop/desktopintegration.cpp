@@ -21,7 +21,7 @@ void TDesktopIntegration::PrepareEnvironment()
     // waits for them where the event loop cannot answer: the program goes
     // on without a bus instead, as where the session has none. The X11
     // frame source speaks on Qt's own connection and needs none beside it.
-    constexpr int withTheSessionBus = Descriptors::Needed + SessionBus::DescriptorsNeeded;
+    const int withTheSessionBus = Descriptors::Needed + DescriptorsNeeded() + SessionBus::ConnectionDescriptors;
     if (SessionBus::Exists() && Descriptors::Free(withTheSessionBus) < withTheSessionBus) {
         qCWarning(lcFormKit, "Too few file descriptors for the session bus: the program goes on without it "
                              "(no task bar progress, no assistive technologies).");
@@ -38,6 +38,11 @@ void TDesktopIntegration::Open()
     }
     m_taskBarProgress = std::make_unique<TTaskBarProgress>();
     m_taskBarProgress->Open();
+}
+
+int TDesktopIntegration::DescriptorsNeeded() const
+{
+    return SessionBus::ThreadDescriptors + TFontWarmUp::DescriptorsNeeded;
 }
 
 void TDesktopIntegration::Close()

@@ -13,8 +13,9 @@ class TTaskBarProgress;
 // manager announces (TX11FrameSource), elsewhere Qt's own measure of them;
 // and, where the session has a bus, the task bar's view of every progress
 // (TTaskBarProgress); and the fonts' configuration read ahead on a thread of
-// its own while the program starts (TFontWarmUp). The program hands it to its application object, as a
-// statically linked Qt program imports its platform plugin.
+// its own while the program starts (TFontWarmUp). The program hands it to
+// its application object, as a statically linked Qt program imports its
+// platform plugin.
 class TDesktopIntegration : public TPlatformIntegration
 {
 public:
@@ -24,6 +25,7 @@ public:
     void PrepareEnvironment() override;
     void Open() override;
     void Close() override;
+    int DescriptorsNeeded() const override;
 
 private:
     std::unique_ptr<TFontWarmUp> m_fontWarmUp;

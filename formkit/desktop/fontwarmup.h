@@ -20,6 +20,10 @@ class TFontWarmUp final : public QObject
     Q_OBJECT
 
 public:
+    // The reading holds a folder and a file in it open together, beside
+    // what the GUI thread holds as it reads its own.
+    static constexpr int DescriptorsNeeded = 2;
+
     TFontWarmUp();
     ~TFontWarmUp() override;
 

@@ -15,10 +15,13 @@
 // runs without assistive technologies.
 namespace SessionBus {
 
-// The file descriptors that a session bus takes beside what the program
-// needs without one: the connection to it and the one to the accessibility
-// bus that Qt asks it for.
-constexpr int DescriptorsNeeded = 2;
+// The event descriptor of Qt's D-Bus thread, which Qt's accessibility
+// bridge starts as the first window is built, whether or not a bus answers.
+constexpr int ThreadDescriptors = 1;
+
+// What a session bus takes beside that: the connection to it and the one to
+// the accessibility bus that Qt asks it for.
+constexpr int ConnectionDescriptors = 2;
 
 // Whether the session has a bus the program may use.
 bool Exists();

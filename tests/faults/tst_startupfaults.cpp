@@ -1,13 +1,12 @@
 // The program's own main with something wrong around it: a form resource
 // that cannot be read or is malformed stops start-up in one error box; an
-// allocation that fails inside Qt, no display at all or a platform plugin
-// that is not installed ends the program with one line on stderr. Each ends
-// with status 1, and none with a crash.
+// allocation that fails inside Qt ends the program with one line on stderr;
+// no display at all or a platform plugin that is not installed, with Qt's
+// reason and the program's line after it. Each ends with status 1, and none
+// with a crash.
 
 #include "cuttingdisplayrelay.h"
 #include "nothreadsleft.h"
-
-#include "formkit/application/descriptors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +28,14 @@
 namespace {
 
 constexpr int ProgramTimeoutMs = 30000;
+
+// The file descriptors that the program as shipped needs to start: the
+// application's own 7 (the X connection, the event descriptors of the GUI
+// thread, Qt's X11 reader and Qt's pool, the ending signal's, a folder and a
+// file that the GUI thread reads), and its desktop's 3 (Qt's D-Bus thread's
+// event descriptor, a folder and a file that the font reading holds).
+constexpr int ApplicationNeeds = 7;
+constexpr int ProgramNeeds = ApplicationNeeds + 3;
 
 // A display that no X server answers: the first number with neither a
 // socket nor a lock.
@@ -101,6 +108,8 @@ private slots:
     void tooFewFileDescriptorsEndStartUpWithOneLine_data();
     void tooFewFileDescriptorsEndStartUpWithOneLine();
     void theDescriptorsItNeedsAreEnoughForARun();
+    void eachPartDeclaresTheDescriptorsItNeeds_data();
+    void eachPartDeclaresTheDescriptorsItNeeds();
     void theThreadsShareOneMemoryArena();
 };
 
@@ -193,65 +202,73 @@ void tst_StartupFaults::withoutAPlatformTheProgramSaysWhatFailedAndEnds_data()
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QStringList>("said");
-    QTest::addColumn<QStringList>("notSaid");
+    QTest::addColumn<QStringList>("qtSays");
+    QTest::addColumn<QString>("programSays");
 
     const QString unanswered = unansweredDisplay();
-    const QString whatToDo = QStringLiteral("set DISPLAY or WAYLAND_DISPLAY to a display that runs, or run the "
-                                            "program under xvfb-run");
-    // The source tree's scripts are not there for the installed program.
-    const QStringList sourceTree = {QStringLiteral("scripts/run")};
-    // Qt's list of the plugins there are, which a Qt program prints.
-    const QString available = QStringLiteral("the plugins there are: .*\\boffscreen\\b.*\\bxcb\\b");
+    const QString english = QStringLiteral("waitform: Qt could not start, for the reason above: where no display "
+                                           "runs, set DISPLAY or WAYLAND_DISPLAY, or run the program under xvfb-run");
+    // Qt's list of the plugins there are, which it gives as it gives up.
+    const QString available = QStringLiteral("Available platform plugins are: .*\\boffscreen\\b.*\\bxcb\\b");
 
-    QTest::newRow("no display named")
-        << ""
-        << ""
-        << "" << QStringList{}
-        << QStringList{"^waitform: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set; ", whatToDo}
-        << (sourceTree + QStringList{" ;", "plugin"});
+    QTest::newRow("no display named") << ""
+                                      << ""
+                                      << ""
+                                      << "C" << QStringList{}
+                                      << QStringList{"^qt\\.qpa\\.xcb: could not connect to display\\s*$", available}
+                                      << english;
     QTest::newRow("an X display that no server answers")
-        << "" << unanswered << "" << QStringList{}
-        << QStringList{"^waitform: no display could be opened: the X display \"" + unanswered + "\" did not answer",
-                       whatToDo}
-        << (sourceTree + QStringList{"plugin"});
+        << "" << unanswered << ""
+        << "C" << QStringList{}
+        << QStringList{"^qt\\.qpa\\.xcb: could not connect to display " + unanswered + "$", available} << english;
     QTest::newRow("Wayland asked for, no compositor")
         << "wayland"
         << ""
-        << "waitform-no-compositor" << QStringList{}
-        << QStringList{"^waitform: no display could be opened: the Wayland display \"waitform-no-compositor\" did not "
-                       "answer",
-                       whatToDo}
-        << (sourceTree + QStringList{"plugin"});
-    // Qt tries no display with a plugin that is not there: whatever the
-    // display, the plugin is what failed.
+        << "waitform-no-compositor"
+        << "C" << QStringList{}
+        << QStringList{"^Failed to create wl_display", "Could not load the Qt platform plugin \"wayland\""} << english;
+    // Qt tries no display with a plugin that is not there: the plugin is
+    // what failed.
     QTest::newRow("a plugin that is not installed")
-        << "" << unanswered << "" << QStringList{"-platform", "nonexistent"}
-        << QStringList{"^waitform: the Qt platform plugin \"nonexistent\" was not found: ", available}
-        << (sourceTree + QStringList{"no display", "DISPLAY"});
+        << "" << unanswered << ""
+        << "C" << QStringList{"-platform", "nonexistent"}
+        << QStringList{"Could not find the Qt platform plugin \"nonexistent\"", available} << english;
     QTest::newRow("a plugin that is not installed, then a display that does not answer")
-        << "nonexistent;xcb" << unanswered << "" << QStringList{}
-        << QStringList{"^waitform: the Qt platform plugin \"nonexistent\" was not found, and no display could be "
-                       "opened: ",
-                       available, "; the X display \"" + unanswered + "\" did not answer; ", whatToDo}
-        << sourceTree;
+        << "nonexistent;xcb" << unanswered << ""
+        << "C" << QStringList{}
+        << QStringList{"Could not find the Qt platform plugin \"nonexistent\"",
+                       "could not connect to display " + unanswered + "$", available}
+        << english;
+    // The program's own line is in the user's language; Qt's are Qt's.
+    QTest::newRow("in German") << ""
+                               << ""
+                               << ""
+                               << "de_DE.UTF-8" << QStringList{} << QStringList{"could not connect to display"}
+                               << "waitform: Qt konnte nicht starten, aus dem oben genannten Grund: wo kein Display "
+                                  "läuft, DISPLAY oder WAYLAND_DISPLAY setzen oder das Programm unter xvfb-run "
+                                  "ausführen";
 }
 
+// Qt's own messages say what failed; the program's line after them says
+// what to do, and the program ends with status 1 where Qt would abort.
 void tst_StartupFaults::withoutAPlatformTheProgramSaysWhatFailedAndEnds()
 {
     QFETCH(QString, platform);
     QFETCH(QString, display);
     QFETCH(QString, waylandDisplay);
+    QFETCH(QString, language);
     QFETCH(QStringList, arguments);
-    QFETCH(QStringList, said);
-    QFETCH(QStringList, notSaid);
+    QFETCH(QStringList, qtSays);
+    QFETCH(QString, programSays);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+    for (const char *name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         environment.remove(QLatin1String(name));
     const std::pair<const char *, QString> settings[] = {
-        {"QT_QPA_PLATFORM", platform}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", waylandDisplay}};
+        {"QT_QPA_PLATFORM", platform}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", waylandDisplay}, {"LANG", language}};
     for (const auto &[name, value] : settings) {
         if (!value.isEmpty())
             environment.insert(QLatin1String(name), value);
@@ -264,22 +281,23 @@ void tst_StartupFaults::withoutAPlatformTheProgramSaysWhatFailedAndEnds()
     process.start(QStringLiteral(WAITFORM_PROGRAM), arguments);
     QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the program did not end");
 
-    const QStringList lines = linesOf(process.readAllStandardError());
+    const QStringList lines = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    const QString said = lines.join(u'\n');
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
-    const QString &line = lines.first();
-    for (const QString &pattern : said)
-        QVERIFY2(line.contains(QRegularExpression(pattern)), qPrintable(pattern + QStringLiteral(" not in: ") + line));
-    for (const QString &text : notSaid)
-        QVERIFY2(!line.contains(text), qPrintable(text + QStringLiteral(" in: ") + line));
+    for (const QString &pattern : qtSays) {
+        const QRegularExpression expression(pattern, QRegularExpression::MultilineOption);
+        QVERIFY2(said.contains(expression), qPrintable(pattern + QStringLiteral(" not in:\n") + said));
+    }
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.last(), programSays);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^waitform:"))).size(), 1);
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(process.readAllStandardOutput().isEmpty());
 }
 
-// The display answers, and the link to it breaks as Qt starts on it: the
-// line names the display that DISPLAY names and what Qt said went wrong,
-// and gives no advice to set a variable that is set. On an X display (see
-// CMakeLists.txt), which the relay reaches.
+// The display answers, and the link to it breaks as Qt starts on it: what
+// Qt says of the connection comes before the program's line. On an X
+// display (see CMakeLists.txt), which the relay reaches.
 void tst_StartupFaults::anXConnectionCutAsItStartsIsReportedWithQtsReason()
 {
     const QString display = qEnvironmentVariable("DISPLAY");
@@ -298,14 +316,9 @@ void tst_StartupFaults::anXConnectionCutAsItStartsIsReportedWithQtsReason()
     QTRY_COMPARE_WITH_TIMEOUT(process.state(), QProcess::NotRunning, ProgramTimeoutMs);
 
     const QStringList lines = linesOf(process.readAllStandardError());
-    QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
-    const QString &line = lines.first();
-    QVERIFY2(line.startsWith(QStringLiteral("waitform: no display could be opened: the X display \"%1\" could not be "
-                                            "used (")
-                                 .arg(relay.Display())),
-             qPrintable(line));
-    QVERIFY2(line.endsWith(u')'), qPrintable(line));
-    QVERIFY2(!line.contains(u"is not set") && !line.contains(u"set DISPLAY"), qPrintable(line));
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.filter(u"qt.qpa.xcb: ").size() >= 1, qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.last().startsWith(u"waitform: Qt could not start"), qPrintable(lines.join(u'\n')));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
 }
@@ -414,7 +427,7 @@ void tst_StartupFaults::tooFewFileDescriptorsForTheSessionBusLeaveItOut()
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=%1/bus").arg(runtime.path()));
     // What the program needs with one to spare, one short of the buses' two.
-    leaveDescriptors(process, Descriptors::Needed + 1);
+    leaveDescriptors(process, ProgramNeeds + 1);
     // The program as shipped, which says when its main window is shown; what
     // it says before that, on either channel, is read in order.
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -440,14 +453,14 @@ void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine_data()
     // with a trap at the first thread whose event loop finds none.
     QTest::newRow("two free") << 2;
     QTest::newRow("three free") << 3;
-    QTest::newRow("one fewer than needed") << Descriptors::Needed - 1;
+    QTest::newRow("one fewer than needed") << ProgramNeeds - 1;
 }
 
 void tst_StartupFaults::tooFewFileDescriptorsEndStartUpWithOneLine()
 {
     QFETCH(int, free);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Seen: UndefinedBehaviorSanitizer reports a false type mismatch where it
+    // UndefinedBehaviorSanitizer reports a false type mismatch where it
     // cannot open the process's memory map to check the object.
     QSKIP("a sanitizer's runtime needs descriptors of its own to check the program");
 #endif
@@ -470,7 +483,7 @@ void tst_StartupFaults::theDescriptorsItNeedsAreEnoughForARun()
     QSKIP("a sanitizer's runtime needs descriptors of its own to check the program");
 #endif
     QProcess process;
-    leaveDescriptors(process, Descriptors::Needed);
+    leaveDescriptors(process, ProgramNeeds);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -487,9 +500,62 @@ void tst_StartupFaults::theDescriptorsItNeedsAreEnoughForARun()
     QCOMPARE(process.exitCode(), 0);
 }
 
+void tst_StartupFaults::eachPartDeclaresTheDescriptorsItNeeds_data()
+{
+    QTest::addColumn<bool>("desktop");
+    QTest::addColumn<int>("free");
+    QTest::addColumn<bool>("starts");
+
+    QTest::newRow("the application alone, with its own") << false << ApplicationNeeds << true;
+    QTest::newRow("the application alone, one short") << false << ApplicationNeeds - 1 << false;
+    QTest::newRow("with the desktop, with both parts'") << true << ProgramNeeds << true;
+    // Enough for the application, not for its desktop beside it.
+    QTest::newRow("with the desktop, one short") << true << ProgramNeeds - 1 << false;
+}
+
+// Start-up takes the descriptors that the application declares and those
+// that the platform's parts declare beside them, and refuses below the sum
+// with one line that names it. Offscreen, and on an X display (see
+// CMakeLists.txt), where the application's own are all taken.
+void tst_StartupFaults::eachPartDeclaresTheDescriptorsItNeeds()
+{
+    QFETCH(bool, desktop);
+    QFETCH(int, free);
+    QFETCH(bool, starts);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's runtime needs descriptors of its own to check the program");
+#endif
+
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    leaveDescriptors(process, free);
+    process.start(QStringLiteral(DESCRIPTORS_PROBE), {desktop ? QStringLiteral("desktop") : QStringLiteral("plain")});
+    QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the probe did not end");
+
+    const QStringList errors = linesOf(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    if (starts) {
+        QVERIFY2(errors.filter(u"file descriptors").isEmpty(), qPrintable(errors.join(u'\n')));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray("started\n"));
+        QCOMPARE(process.exitCode(), 0);
+    } else {
+        const int needs = desktop ? ProgramNeeds : ApplicationNeeds;
+        QCOMPARE(errors, QStringList{QStringLiteral("descriptors_probe: too few file descriptors: %1 can be opened, "
+                                                    "the program needs %2 (see ulimit -n)")
+                                         .arg(free)
+                                         .arg(needs)});
+        QCOMPARE(process.exitCode(), 1);
+    }
+}
+
 // Each would reserve 64 MB of address space or more: under ulimit -v the
-// arenas of a few threads took what a thread's stack or an image of Qt's
-// then found missing, and a run crashed.
+// arenas of a few threads would take what a thread's stack or an image of
+// Qt's then needs, and a run would crash.
 void tst_StartupFaults::theThreadsShareOneMemoryArena()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -213,21 +213,21 @@ void tst_Thread::terminateIsSeenByTheBody()
 
 void tst_Thread::terminateWakesABodyPausingOnItsStopToken()
 {
-    // On a stopped clock a pause never times out: only the wake can end it.
-    const TManualClock stopped;
-    std::atomic<bool> pausing{false};
     std::atomic<bool> woke{false};
     auto thread = std::make_unique<TProbeThread>([&](TProbeThread &self) {
         std::mutex mutex;
         std::condition_variable_any nothingElseWakes;
         std::unique_lock lock(mutex);
-        pausing.store(true);
-        pausing.notify_all();
         TClock::Current().Sleep(nothingElseWakes, lock, self.Token(), std::chrono::hours(1), [] { return false; });
         woke.store(true);
     });
+    // On a stopped clock a pause never times out: only the wake can end it.
+    // Gone before the thread, should the wake not come: it ends the pause.
+    const TManualClock stopped;
     thread->Resume();
-    pausing.wait(false);
+    // Asleep in the pause: what comes now has to wake it.
+    QTRY_COMPARE(stopped.Sleeping(), 1);
+    QVERIFY(!woke);
     thread->Terminate();
     QVERIFY2(TThread::WaitForAll(std::chrono::seconds(5)), "the pause went on after Terminate");
     QVERIFY(woke);
