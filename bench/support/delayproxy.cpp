@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <deque>
+#include <exception>
 #include <list>
 #include <optional>
 #include <stdexcept>
@@ -153,8 +153,8 @@ void deliver(int socket, Way &way, BenchClock::time_point now, bool &broken)
 {
     while (!way.Blocked && !way.Held.empty() && way.Held.front().Due <= now) {
         Chunk &chunk = way.Held.front();
-        const ssize_t count =
-            send(socket, chunk.Bytes.data() + chunk.Sent, chunk.Bytes.size() - chunk.Sent, MSG_NOSIGNAL);
+        const ssize_t count = send(socket, chunk.Bytes.data() + chunk.Sent, chunk.Bytes.size() - chunk.Sent,
+                                   MSG_NOSIGNAL);
         if (count < 0) {
             if (errno == EAGAIN)
                 way.Blocked = true;
@@ -205,9 +205,7 @@ void handle(Link &link, const pollfd &client, const pollfd &server, BenchClock::
 
 } // namespace
 
-DelayProxy::DelayProxy(std::uint16_t targetPort, BenchClock::duration delay)
-    : m_targetPort(targetPort),
-      m_delay(delay)
+DelayProxy::DelayProxy(std::uint16_t targetPort, BenchClock::duration delay) : m_targetPort(targetPort), m_delay(delay)
 {
     m_wake = eventfd(0, EFD_CLOEXEC);
     if (m_wake < 0)

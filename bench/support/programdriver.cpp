@@ -85,6 +85,11 @@ std::optional<BenchClock::time_point> ProgramDriver::DialogShownAfter(BenchClock
     return DialogChange(XWindowWatcher::Seen::Shown, after);
 }
 
+std::optional<BenchClock::time_point> ProgramDriver::DialogDrawnAfter(BenchClock::time_point after) const
+{
+    return DialogChange(XWindowWatcher::Seen::Drawn, after);
+}
+
 std::optional<BenchClock::time_point> ProgramDriver::DialogHiddenAfter(BenchClock::time_point after) const
 {
     return DialogChange(XWindowWatcher::Seen::Hidden, after);

@@ -46,6 +46,9 @@ public:
 
     std::optional<BenchClock::time_point> MainEnabledAfter(BenchClock::time_point after) const;
     std::optional<BenchClock::time_point> DialogShownAfter(BenchClock::time_point after) const;
+    // The dialog's content on the screen, where the watcher watches what is
+    // drawn.
+    std::optional<BenchClock::time_point> DialogDrawnAfter(BenchClock::time_point after) const;
     std::optional<BenchClock::time_point> DialogHiddenAfter(BenchClock::time_point after) const;
     // The dialog's own window unmapped, before the window manager takes its
     // frame away.
