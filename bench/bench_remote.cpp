@@ -28,10 +28,10 @@
 
 #include "formkit/application/platformintegration.h"
 
+#include <QByteArray>
 #include <QProgressBar>
 
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -288,19 +288,19 @@ int main(int argc, char *argv[])
     // The benchmark's own connections go straight to the display; the
     // programs' and its application object's go through the proxy, which
     // $DISPLAY names from here on.
-    const char *display = std::getenv("DISPLAY");
-    if (!display) {
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) {
         std::fprintf(stderr, "bench_remote: no X server: set DISPLAY\n");
         return 1;
     }
     try {
-        const DelayProxy proxy(static_cast<std::uint16_t>(XTcpPort + displayNumber(display)), OneWay);
+        const DelayProxy proxy(static_cast<std::uint16_t>(XTcpPort + displayNumber(display.toStdString())), OneWay);
         if (proxy.Port() <= XTcpPort)
             throw std::runtime_error("the proxy's port is no X display's");
         const std::string remote = "127.0.0.1:" + std::to_string(proxy.Port() - XTcpPort);
         requireReachable(remote);
-        const std::string direct = display;
-        setenv("DISPLAY", remote.c_str(), 1);
+        const std::string direct = display.toStdString();
+        qputenv("DISPLAY", QByteArray::fromStdString(remote));
         return RunInApplication("bench_remote", argc, argv, [&direct](BenchOptions options) {
             launchPairs(direct.c_str(), options);
             cyclePairs(direct.c_str(), options);

@@ -11,20 +11,20 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <deque>
 #include <exception>
 #include <list>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
 
 // As much as one read takes from a socket; an X client's requests and the
 // server's answers come in chunks far smaller.
-constexpr std::size_t ReadSize = 64 * 1024;
+constexpr std::size_t ReadSize = std::size_t{64} * 1024;
 
 struct Chunk
 {
@@ -76,7 +76,7 @@ sockaddr_in loopback(std::uint16_t port)
 
 std::runtime_error systemError(const std::string &what)
 {
-    return std::runtime_error(what + ": " + std::strerror(errno));
+    return std::runtime_error(what + ": " + std::generic_category().message(errno));
 }
 
 // Every byte goes out as soon as it is due, as an X client's do.
@@ -190,7 +190,7 @@ timespec timeUntil(BenchClock::time_point due, BenchClock::time_point now)
     return {static_cast<time_t>(seconds.count()), static_cast<long>((left - seconds).count())};
 }
 
-void handle(Link &link, const pollfd &client, const pollfd &server, BenchClock::duration delay)
+void handle(Link &link, pollfd client, pollfd server, BenchClock::duration delay)
 {
     const BenchClock::time_point arrived = BenchClock::now();
     if (client.revents & POLLOUT)

@@ -58,9 +58,11 @@ int listenOnLoopback(std::uint16_t &port)
     const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
-    bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address);
-    listen(listener, 4);
-    getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    if (bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || listen(listener, 4) != 0
+        || getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        close(listener);
+        return -1;
+    }
     port = ntohs(address.sin_port);
     return listener;
 }
@@ -163,6 +165,7 @@ private:
 void TestDelayProxy::init()
 {
     m_listener = std::make_unique<Socket>(listenOnLoopback(m_serverPort));
+    QVERIFY(m_listener->Fd >= 0);
 }
 
 void TestDelayProxy::cleanup()
@@ -207,8 +210,8 @@ void TestDelayProxy::delaysEachWay()
     QCOMPARE(readUpTo(m_client->Fd, 4), std::string("pong"));
     const double downMs = millisecondsSince(answered);
 
-    QVERIFY2(upMs >= delayMs, qPrintable(QString("client to server in %1 ms").arg(upMs)));
-    QVERIFY2(downMs >= delayMs, qPrintable(QString("server to client in %1 ms").arg(downMs)));
+    QVERIFY2(upMs >= delayMs, ("client to server in " + std::to_string(upMs) + " ms").c_str());
+    QVERIFY2(downMs >= delayMs, ("server to client in " + std::to_string(downMs) + " ms").c_str());
     QVERIFY(millisecondsSince(asked) >= 2 * delayMs);
 }
 
@@ -233,7 +236,7 @@ void TestDelayProxy::delaysChunksInFlightTogether()
     const double elapsedMs = millisecondsSince(sent);
     QVERIFY(elapsedMs >= DelayMs);
     // One after another they would take Chunks * DelayMs = 1 s.
-    QVERIFY2(elapsedMs < Chunks * DelayMs / 2, qPrintable(QString("all came in %1 ms").arg(elapsedMs)));
+    QVERIFY2(elapsedMs < Chunks * DelayMs / 2.0, ("all came in " + std::to_string(elapsedMs) + " ms").c_str());
 }
 
 void TestDelayProxy::keepsBytesAndOrder_data()
