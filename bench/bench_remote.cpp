@@ -173,8 +173,12 @@ public:
             m_stepped = m_stepped || position > 0;
             GuiWait::Poke();
         });
-        if (!GuiWait::Until([&] { return Change(m_run.MainWindow(), XWindowWatcher::Seen::Shown, {}).has_value(); },
-                            Patience))
+        if (!GuiWait::Until(
+                [&] {
+                    return WindowChangeAfter(m_watcher, m_run.MainWindow(), XWindowWatcher::Seen::Shown, {})
+                        .has_value();
+                },
+                Patience))
             throw std::runtime_error("the bare main window did not come up on the screen");
         GuiWait::For(300ms);
     }
@@ -204,16 +208,9 @@ public:
     }
 
 private:
-    std::optional<BenchClock::time_point> Change(QWidget *window, XWindowWatcher::Seen what,
-                                                 BenchClock::time_point after) const
-    {
-        const auto id = static_cast<xcb_window_t>(window->internalWinId());
-        const auto change = id ? m_watcher.FirstChange(id, what, after) : std::nullopt;
-        return change ? std::optional(change->At) : std::nullopt;
-    }
     std::optional<BenchClock::time_point> DialogChange(XWindowWatcher::Seen what, BenchClock::time_point after)
     {
-        return Change(m_run.Dialog(), what, after);
+        return WindowChangeAfter(m_watcher, m_run.Dialog(), what, after);
     }
 
     ProgramDriver &m_driver;

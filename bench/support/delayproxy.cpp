@@ -1,4 +1,5 @@
 #include "delayproxy.h"
+#include "loopbackaddress.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -65,15 +66,6 @@ struct Link
     bool Over() const { return Broken || (Up.Ended && Up.Held.empty()) || (Down.Ended && Down.Held.empty()); }
 };
 
-sockaddr_in loopback(std::uint16_t port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 std::runtime_error systemError(const std::string &what)
 {
     return std::runtime_error(what + ": " + std::generic_category().message(errno));
@@ -91,7 +83,7 @@ int listenOnLoopback(std::uint16_t &port)
     const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listener < 0)
         throw systemError("no socket for the proxy");
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = LoopbackAddress(0);
     socklen_t length = sizeof address;
     if (bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || listen(listener, 16) != 0
         || getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
@@ -109,7 +101,7 @@ std::optional<int> connectTo(std::uint16_t port)
     const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (server < 0)
         return std::nullopt;
-    const sockaddr_in address = loopback(port);
+    const sockaddr_in address = LoopbackAddress(port);
     // On the loopback address a connection is made or refused at once.
     if (connect(server, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
         close(server);

@@ -76,4 +76,10 @@ private:
     QMetaObject::Connection m_barMoved;
 };
 
+// The first change of that kind to a widget's window after a moment, as the
+// watcher saw it; none while the widget has no window of its own on the
+// server, as a dialog before its first show.
+std::optional<BenchClock::time_point> WindowChangeAfter(const XWindowWatcher &watcher, const QWidget *window,
+                                                        XWindowWatcher::Seen what, BenchClock::time_point after);
+
 #endif

@@ -3,6 +3,7 @@
 // and sees each byte leave one and reach the other.
 
 #include "support/delayproxy.h"
+#include "support/loopbackaddress.h"
 
 #include <QTest>
 
@@ -26,15 +27,6 @@ namespace {
 // end a test whose proxy holds data forever.
 constexpr int PatienceMs = 5000;
 
-sockaddr_in loopback(std::uint16_t port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 // A socket of the test's own, closed when it goes.
 struct Socket
 {
@@ -56,7 +48,7 @@ struct Socket
 int listenOnLoopback(std::uint16_t &port)
 {
     const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = LoopbackAddress(0);
     socklen_t length = sizeof address;
     if (bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || listen(listener, 4) != 0
         || getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
@@ -70,7 +62,7 @@ int listenOnLoopback(std::uint16_t &port)
 int connectTo(std::uint16_t port)
 {
     const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = loopback(port);
+    const sockaddr_in address = LoopbackAddress(port);
     if (connect(client, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
         close(client);
         return -1;
