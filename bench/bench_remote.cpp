@@ -42,7 +42,7 @@ using namespace std::chrono_literals;
 
 // Half the round trip, each way.
 constexpr auto OneWay = 10ms;
-constexpr double RoundTripMs = 20;
+constexpr double RoundTripMs = 2 * std::chrono::duration<double, std::milli>(OneWay).count();
 // An X display N takes TCP connections on this port + N.
 constexpr int XTcpPort = 6000;
 
