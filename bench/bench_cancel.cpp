@@ -68,16 +68,6 @@ void splitAtUpdates(Cycle &cycle, BenchClock::time_point cancelled, const std::v
     cycle.CompletionMs = cycle.EnabledMs - Milliseconds(moves.back() - cancelled);
 }
 
-std::optional<BenchClock::time_point> changeOf(const XWindowWatcher &watcher, QWidget *window,
-                                               XWindowWatcher::Seen what, BenchClock::time_point after)
-{
-    const auto id = static_cast<xcb_window_t>(window->internalWinId());
-    if (!id)
-        return std::nullopt;
-    const auto change = watcher.FirstChange(id, what, after);
-    return change ? std::optional(change->At) : std::nullopt;
-}
-
 double since(BenchClock::time_point from, std::optional<BenchClock::time_point> at)
 {
     return at ? Milliseconds(*at - from) : 0.0;
@@ -167,7 +157,7 @@ public:
 private:
     std::optional<BenchClock::time_point> Change(XWindowWatcher::Seen what, BenchClock::time_point after)
     {
-        return changeOf(m_watcher, m_run.Dialog(), what, after);
+        return WindowChangeAfter(m_watcher, m_run.Dialog(), what, after);
     }
 
     ProgramDriver &m_driver;

@@ -5,22 +5,17 @@
 // beside a main window of the same size, font and icon on bare Qt, launched
 // alternately in the same run.
 
+#include "support/launchedprocess.h"
 #include "support/options.h"
-#include "support/processmeter.h"
 #include "support/report.h"
 #include "support/xinput.h"
 #include "support/xwindowwatcher.h"
 
-#include <csignal>
 #include <cstdio>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <utility>
-
-extern char **environ;
 
 namespace {
 
@@ -51,41 +46,6 @@ struct Launch
     double PeakAfterRunMiB = 0;
 };
 
-// A launched program, ended when this goes.
-class Process
-{
-public:
-    Process(const char *path, const char *argument)
-    {
-        std::string name = path;
-        std::string option = argument ? argument : "";
-        char *arguments[] = {name.data(), argument ? option.data() : nullptr, nullptr};
-        if (posix_spawn(&m_pid, path, nullptr, nullptr, arguments, environ) != 0)
-            throw std::runtime_error(std::string("cannot launch ") + path);
-    }
-    ~Process()
-    {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    Process(const Process &) = delete;
-    Process &operator=(const Process &) = delete;
-
-    double PeakMiB() const { return static_cast<double>(ProcessMeter::StatusKiB(m_pid, "VmHWM")) / 1024; }
-
-private:
-    pid_t m_pid = 0;
-};
-
-XWindowWatcher::Change waitForChange(const XWindowWatcher &watcher, xcb_window_t window, XWindowWatcher::Seen seen,
-                                     BenchClock::time_point after, const char *what)
-{
-    const auto change = watcher.WaitForChange(window, seen, after, 10s);
-    if (!change)
-        throw std::runtime_error(what);
-    return *change;
-}
-
 // Launches the program and waits for its main window on the screen; with
 // "useIt", Start is pressed on the keyboard and Cancel clicked, the way a
 // user who tries the program does, before the peak is read again.
@@ -94,13 +54,10 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     watcher.ClearChanges();
     Launch result;
     const BenchClock::time_point launched = BenchClock::now();
-    const Process process(path, argument);
-    const XWindowWatcher::Change mapped = waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, launched,
-                                                        "the main window did not come up on the screen");
-    result.MappedMs = Milliseconds(mapped.At - launched);
-    const XWindowWatcher::Change drawn = waitForChange(watcher, mapped.Window, XWindowWatcher::Seen::Drawn, launched,
-                                                       "the main window did not draw its Start button");
-    result.DrawnMs = Milliseconds(drawn.At - launched);
+    const LaunchedProcess process(path, argument);
+    const StartupMoments up = WaitForMainWindow(watcher, launched);
+    result.MappedMs = up.MappedMs;
+    result.DrawnMs = up.DrawnMs;
     std::this_thread::sleep_for(Settle);
     result.PeakStartedMiB = process.PeakMiB();
     if (!useIt)
@@ -108,7 +65,7 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
 
     const BenchClock::time_point started = BenchClock::now();
     input.TapKey(SpaceKey);
-    const XWindowWatcher::Change dialog = waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, started,
+    const XWindowWatcher::Change dialog = RequireChange(watcher, 0, XWindowWatcher::Seen::Shown, started,
                                                         "Start on the keyboard did not bring up the dialog");
     std::this_thread::sleep_for(Settle);
     // Cancel is clicked: a window manager need not give a new dialog the
@@ -117,7 +74,7 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     input.MoveTo(dialog.Window, CancelCentre.first, CancelCentre.second);
     input.PressButton();
     const BenchClock::time_point cancelled = input.ReleaseButton();
-    waitForChange(watcher, dialog.Window, XWindowWatcher::Seen::Hidden, cancelled, "Cancel did not hide the dialog");
+    RequireChange(watcher, dialog.Window, XWindowWatcher::Seen::Hidden, cancelled, "Cancel did not hide the dialog");
     std::this_thread::sleep_for(Settle);
     result.PeakAfterRunMiB = process.PeakMiB();
     return result;

@@ -583,10 +583,15 @@ class Desktop(Screen):
     """An X server with a window manager; a context manager that starts it
     and stops it again."""
 
-    def __init__(self, processes, scratch, screen="1024x768x24", window_manager=DEFAULT_WINDOW_MANAGER, bare=False):
+    def __init__(self, processes, scratch, screen="1024x768x24", window_manager=DEFAULT_WINDOW_MANAGER, bare=False,
+                 listen_tcp=False):
         """bare: no session bus at all, as on an X display over ssh or in a
-        container; otherwise the desktop has the bus of its caller, if any."""
+        container; otherwise the desktop has the bus of its caller, if any.
+        listen_tcp: the server also takes connections on its TCP port, as a
+        display reached over a network is; it admits only this machine's own
+        addresses, by its host list."""
         self.processes = processes
+        self.listen_tcp = listen_tcp
         self.scratch = scratch
         self.screen_size = screen
         self.window_manager = window_manager
@@ -634,8 +639,8 @@ class Desktop(Screen):
         # server under it.
         with open(os.path.join(self.scratch, "xvfb.log"), "a") as log:
             self._server = self.processes.start(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen_size, "-nolisten", "tcp",
-                 "-noreset"],
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen_size,
+                 "-listen" if self.listen_tcp else "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=log, stderr=log)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -996,7 +1001,7 @@ def _desktop_command(args):
     scratch = tempfile.mkdtemp(prefix=f"waitform-desktop-{args.name}-")
     status = 1
     try:
-        with Desktop(processes, scratch, args.screen, args.window_manager, args.bare) as desktop:
+        with Desktop(processes, scratch, args.screen, args.window_manager, args.bare, args.listen_tcp) as desktop:
             status = _run(desktop, processes, args.command) if args.mode == "run" else _serve(desktop)
             if status != 0 and desktop.x:
                 os.makedirs(args.artifacts, exist_ok=True)
@@ -1040,6 +1045,7 @@ def main(arguments):
             sub.add_argument("command", nargs="+", help="-- and the command to run on the desktop")
         sub.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), default=DEFAULT_WINDOW_MANAGER)
         sub.add_argument("--bare", action="store_true", help="no session bus at all")
+        sub.add_argument("--listen-tcp", action="store_true", help="the X server also listens on its TCP port")
         sub.add_argument("--screen", default="1024x768x24", help="the screen's width, height and depth")
         sub.add_argument("--name", default="desktop", help="what a failure leaves is named after it")
         sub.add_argument("--artifacts", default=tempfile.gettempdir(), help="where a failure leaves the logs")

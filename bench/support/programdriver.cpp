@@ -85,6 +85,11 @@ std::optional<BenchClock::time_point> ProgramDriver::DialogShownAfter(BenchClock
     return DialogChange(XWindowWatcher::Seen::Shown, after);
 }
 
+std::optional<BenchClock::time_point> ProgramDriver::DialogDrawnAfter(BenchClock::time_point after) const
+{
+    return DialogChange(XWindowWatcher::Seen::Drawn, after);
+}
+
 std::optional<BenchClock::time_point> ProgramDriver::DialogHiddenAfter(BenchClock::time_point after) const
 {
     return DialogChange(XWindowWatcher::Seen::Hidden, after);
@@ -122,11 +127,16 @@ bool ProgramDriver::WaitUntilIdle(std::chrono::milliseconds timeout)
 std::optional<BenchClock::time_point> ProgramDriver::DialogChange(XWindowWatcher::Seen what,
                                                                   BenchClock::time_point after) const
 {
-    // The dialog has no window of its own on the server before its first show.
-    const xcb_window_t dialog = windowOf(WaitForm->Widget());
-    if (!dialog)
+    return WindowChangeAfter(m_watcher, WaitForm->Widget(), what, after);
+}
+
+std::optional<BenchClock::time_point> WindowChangeAfter(const XWindowWatcher &watcher, const QWidget *window,
+                                                        XWindowWatcher::Seen what, BenchClock::time_point after)
+{
+    const xcb_window_t id = windowOf(window);
+    if (!id)
         return std::nullopt;
-    const auto change = m_watcher.FirstChange(dialog, what, after);
+    const auto change = watcher.FirstChange(id, what, after);
     return change ? std::optional(change->At) : std::nullopt;
 }
 

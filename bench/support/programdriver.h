@@ -46,6 +46,9 @@ public:
 
     std::optional<BenchClock::time_point> MainEnabledAfter(BenchClock::time_point after) const;
     std::optional<BenchClock::time_point> DialogShownAfter(BenchClock::time_point after) const;
+    // The dialog's content on the screen, where the watcher watches what is
+    // drawn.
+    std::optional<BenchClock::time_point> DialogDrawnAfter(BenchClock::time_point after) const;
     std::optional<BenchClock::time_point> DialogHiddenAfter(BenchClock::time_point after) const;
     // The dialog's own window unmapped, before the window manager takes its
     // frame away.
@@ -72,5 +75,11 @@ private:
     std::vector<Step> m_steps;
     QMetaObject::Connection m_barMoved;
 };
+
+// The first change of that kind to a widget's window after a moment, as the
+// watcher saw it; none while the widget has no window of its own on the
+// server, as a dialog before its first show.
+std::optional<BenchClock::time_point> WindowChangeAfter(const XWindowWatcher &watcher, const QWidget *window,
+                                                        XWindowWatcher::Seen what, BenchClock::time_point after);
 
 #endif

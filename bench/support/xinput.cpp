@@ -11,9 +11,9 @@ constexpr std::uint8_t LeftButton = 1;
 
 } // namespace
 
-XInput::XInput()
+XInput::XInput(const char *display)
 {
-    m_connection = xcb_connect(nullptr, nullptr);
+    m_connection = xcb_connect(display, nullptr);
     if (xcb_connection_has_error(m_connection)) {
         xcb_disconnect(m_connection);
         throw std::runtime_error("no X server: set DISPLAY");

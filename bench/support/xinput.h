@@ -13,9 +13,10 @@
 class XInput
 {
 public:
-    // Connects to the server that $DISPLAY names; throws std::runtime_error
-    // when there is none or it lacks the test extension.
-    XInput();
+    // Connects to the server that "display" names, or $DISPLAY where it is
+    // null; throws std::runtime_error when there is none or it lacks the
+    // test extension.
+    explicit XInput(const char *display = nullptr);
     ~XInput();
 
     XInput(const XInput &) = delete;

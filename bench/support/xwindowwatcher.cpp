@@ -16,9 +16,9 @@ std::uint8_t eventType(const xcb_generic_event_t &event)
 
 } // namespace
 
-XWindowWatcher::XWindowWatcher()
+XWindowWatcher::XWindowWatcher(const char *display)
 {
-    m_connection = xcb_connect(nullptr, nullptr);
+    m_connection = xcb_connect(display, nullptr);
     if (xcb_connection_has_error(m_connection)) {
         xcb_disconnect(m_connection);
         throw std::runtime_error("no X server: set DISPLAY");
@@ -289,8 +289,13 @@ void XWindowWatcher::Update(xcb_window_t window, Client &client, BenchClock::tim
             m_changes.push_back({window, Seen::Drawn, at});
         }
     }
-    if (hidden && !client.Hidden)
+    if (hidden && !client.Hidden) {
         m_changes.push_back({window, Seen::Hidden, at});
+        // Shown again, it is drawn again: an unmapped window keeps nothing
+        // of what it showed.
+        client.Drawn = false;
+        client.DrawnUnread = false;
+    }
     client.Shown = shown;
     client.Hidden = hidden;
 }

@@ -31,7 +31,7 @@ public:
         Shown,
         Unmapped, // the client's own window, its frame perhaps still there
         Hidden,
-        Drawn, // the area that WatchDrawnContent names holds text
+        Drawn, // the area that WatchDrawnContent names holds text, once a show
     };
 
     // A rectangle in a client window's own coordinates.
@@ -48,9 +48,9 @@ public:
         BenchClock::time_point At;
     };
 
-    // Connects to the server that $DISPLAY names; throws std::runtime_error
-    // when there is none.
-    XWindowWatcher();
+    // Connects to the server that "display" names, or $DISPLAY where it is
+    // null; throws std::runtime_error when there is none.
+    explicit XWindowWatcher(const char *display = nullptr);
     ~XWindowWatcher();
 
     XWindowWatcher(const XWindowWatcher &) = delete;
@@ -63,8 +63,8 @@ public:
     void WatchNewWindows();
 
     // From now on, a new window is also reported Drawn the first time its
-    // client has painted text into the area: dark pixels on a light face, as
-    // a button's caption is. Throws std::runtime_error when the server cannot
+    // client has painted text into the area after it is shown: dark pixels
+    // on a light face, as a button's caption is. Throws std::runtime_error when the server cannot
     // report what is drawn (its damage extension).
     void WatchDrawnContent(Area area);
 
