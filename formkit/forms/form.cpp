@@ -17,7 +17,7 @@
 #include <utility>
 
 TForm::TForm(TComponent *AOwner)
-    : TWinControl(AOwner, new TFormWindow([this] { CloseRequested(); })),
+    : TWinControl(AOwner, [this] { return MakeWindow(); }),
       Caption([this] { return Widget()->windowTitle(); },
               [this](const QString &caption) { Widget()->setWindowTitle(caption); }),
       ClientWidth([this] { return Widget()->width(); },
@@ -39,8 +39,18 @@ void TForm::AttachToApplication(const TReadProperty<TForm *> &mainForm, std::fun
 {
     m_applicationMainForm = &mainForm;
     m_terminateApplication = std::move(terminate);
-    if (IsDialog())
-        ReplaceWidget(new TDialogWindow([this] { CloseRequested(); }));
+    Widget(); // made now that the form knows what it is
+}
+
+// Forms after the first are the main window's dialogs.
+QWidget *TForm::MakeWindow()
+{
+    const TForm *main = MainFormOfApplication();
+    m_dialog = main && main != this;
+    const auto closeRequested = [this] { CloseRequested(); };
+    if (m_dialog)
+        return new TDialogWindow(closeRequested);
+    return new TFormWindow(closeRequested);
 }
 
 // Taken before the form is loaded, the geometry is applied before its window
@@ -74,11 +84,9 @@ TForm *TForm::MainFormOfApplication() const
     return m_applicationMainForm ? m_applicationMainForm->Value() : nullptr;
 }
 
-// Forms after the first are the main window's dialogs.
-bool TForm::IsDialog() const
+TForm *TForm::MainFormOfDialog() const
 {
-    const TForm *main = MainFormOfApplication();
-    return main && main != this;
+    return m_dialog ? MainFormOfApplication() : nullptr;
 }
 
 void TForm::Show()
@@ -182,8 +190,8 @@ const TPropertyTable<TForm> &TForm::Properties()
 
 void TForm::FinishLoading(std::function<void()> finish)
 {
-    const TForm *main = MainFormOfApplication();
-    if (!IsDialog() || main->m_shownBefore) {
+    const TForm *main = MainFormOfDialog();
+    if (!main || main->m_shownBefore) {
         finish();
         return;
     }
@@ -237,9 +245,9 @@ void TForm::SetVisible(bool visible)
 {
     if (visible && !Widget()->isVisible()) {
         FinishHeldLoading();
-        if (IsDialog()) {
+        if (const TForm *main = MainFormOfDialog()) {
             Widget()->winId();
-            Widget()->windowHandle()->setTransientParent(MainFormOfApplication()->Widget()->windowHandle());
+            Widget()->windowHandle()->setTransientParent(main->Widget()->windowHandle());
         }
         Place(m_shownBefore ? Placing::Reshow : Placing::FirstShow);
         m_frames.PlaceHidden(*Widget(), Widget()->geometry().topLeft());
@@ -312,8 +320,7 @@ QMargins TForm::FrameMargins() const
 // Not known yet: the best guess is the frame of a form that has one.
 QMargins TForm::GuessedFrame() const
 {
-    const TForm *main = MainFormOfApplication();
-    if (main && main != this) {
+    if (const TForm *main = MainFormOfDialog()) {
         if (const auto frame = main->KnownFrame())
             return *frame;
     }
@@ -349,8 +356,8 @@ void TForm::Place(Placing placing)
     now.firstShow = firstShow;
     if (placing == Placing::Reshow)
         now.leftAt = m_leftAt;
-    const TForm *main = MainFormOfApplication();
-    if (m_position == Position::MainFormCenter && main && main != this)
+    const TForm *main = MainFormOfDialog();
+    if (m_position == Position::MainFormCenter && main)
         now.centreOver = main->BoundsRect();
     if (const QScreen *screen = (main ? main : this)->Widget()->screen())
         now.available = screen->availableGeometry();
@@ -388,12 +395,11 @@ void TForm::ApplyWindowFlags()
 {
     if (m_borderStyle == BorderStyle::Single)
         Widget()->setFixedSize(Widget()->size());
-    // Forms after the first are the main window's dialogs: the desktop keeps
-    // them above it and gives them no task bar entry of their own.
-    const bool dialog = IsDialog();
-    if (!dialog && m_systemMenu && m_minimizeBox && m_maximizeBox)
+    // The desktop keeps dialogs above their main window and gives them no
+    // task bar entry of their own.
+    if (!m_dialog && m_systemMenu && m_minimizeBox && m_maximizeBox)
         return; // the desktop's usual frame
-    Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    Qt::WindowFlags flags = (m_dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (m_systemMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (m_minimizeBox)

@@ -54,11 +54,13 @@ public:
     // that comes up. Every other form takes it at once.
     void FinishLoading(std::function<void()> finish);
 
-    // Called by the application that creates the form, before its resource
-    // is read: where the form learns which form is the main one (dialogs
-    // stay above it and open over it, in a dialog window of their own), and
-    // what ends the program when the main form closes. A form that is not
-    // attached stands alone.
+    // Called by the application that creates the form, before anything asks
+    // for the form's window: where the form learns which form is the main
+    // one, and what ends the program when the main form closes. A form
+    // attached while its application has a main form already is a dialog of
+    // it, in a dialog window, that stays above the main form and opens over
+    // it. A form that is not attached stands alone, in a window made at its
+    // first need.
     void AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate);
 
     // Called by the application as it creates the main form: the size and
@@ -81,7 +83,12 @@ private:
 
     // The application's main form; null for a form that stands alone.
     TForm *MainFormOfApplication() const;
-    bool IsDialog() const;
+    // The main form that this form is a dialog of; null for the main form
+    // and a form that stands alone.
+    TForm *MainFormOfDialog() const;
+    // Decides whether the form is a dialog, and makes its window of the
+    // class that says so.
+    QWidget *MakeWindow();
 
     void CloseRequested();
     void FrameChanged(QMargins frame);
@@ -105,6 +112,8 @@ private:
     void ApplyWindowFlags();
 
     const TReadProperty<TForm *> *m_applicationMainForm = nullptr;
+    // A dialog of the main form, as MakeWindow decided.
+    bool m_dialog = false;
     std::function<void()> m_terminateApplication;
     TFrameSource &m_frames;
 
