@@ -22,12 +22,12 @@ TForm::TForm(TComponent *AOwner)
               [this](const QString &caption) { Widget()->setWindowTitle(caption); }),
       ClientWidth([this] { return Widget()->width(); },
                   [this](int width) {
-                      m_askedSize.setWidth(0);
+                      m_placement.ClientWidthAsked();
                       ResizeClient({width, Widget()->height()});
                   }),
       ClientHeight([this] { return Widget()->height(); },
                    [this](int height) {
-                       m_askedSize.setHeight(0);
+                       m_placement.ClientHeightAsked();
                        ResizeClient({Widget()->width(), height});
                    }),
       m_frames(TFrameSource::Current())
@@ -191,7 +191,7 @@ const TPropertyTable<TForm> &TForm::Properties()
 void TForm::FinishLoading(std::function<void()> finish)
 {
     const TForm *main = MainFormOfDialog();
-    if (!main || main->m_shownBefore) {
+    if (!main || main->m_placement.ShownBefore()) {
         finish();
         return;
     }
@@ -229,16 +229,8 @@ QRect TForm::BoundsRect() const
 
 void TForm::SetBoundsRect(QRect bounds)
 {
-    const QRect current = BoundsRect();
-    if (bounds.topLeft() != current.topLeft()) {
-        m_askedPos = bounds.topLeft();
-        m_leftAt.reset();
-    }
-    if (bounds.width() != current.width())
-        m_askedSize.setWidth(bounds.width());
-    if (bounds.height() != current.height())
-        m_askedSize.setHeight(bounds.height());
-    Place(Placing::AskedBounds);
+    m_placement.BoundsAsked(bounds, BoundsRect());
+    Place(TPlacementState::Placing::AskedBounds);
 }
 
 void TForm::SetVisible(bool visible)
@@ -249,14 +241,12 @@ void TForm::SetVisible(bool visible)
             Widget()->winId();
             Widget()->windowHandle()->setTransientParent(main->Widget()->windowHandle());
         }
-        Place(m_shownBefore ? Placing::Reshow : Placing::FirstShow);
+        Place(m_placement.Showing());
         m_frames.PlaceHidden(*Widget(), Widget()->geometry().topLeft());
-        m_shownBefore = true;
+        m_placement.Shown();
     }
-    if (!visible && Widget()->isVisible()) {
-        m_placedWithGuess.reset(); // from now on the form stays where it is left
-        m_leftAt = Widget()->geometry().topLeft();
-    }
+    if (!visible && Widget()->isVisible())
+        m_placement.Hidden(Widget()->geometry().topLeft());
     TWinControl::SetVisible(visible);
 }
 
@@ -282,27 +272,10 @@ void TForm::CloseRequested()
     RunGuarded([this] { Close(); });
 }
 
-// Opened with a guessed frame, the form is placed once more when the real
-// one is known. From then on the frame is the window manager's business: a
-// later change of it (another theme, a frame dropped) leaves the window as
-// it is.
 void TForm::FrameChanged(QMargins frame)
 {
-    if (m_placedWithGuess) {
-        const bool guessedRight = frame == *m_placedWithGuess;
-        m_placedWithGuess.reset();
-        // A window manager that gave the window a size of its own (a tiling
-        // one) has chosen its place too, and would refuse another.
-        if (Widget()->size() != m_placedWithGuessSize) {
-            m_askedPos.reset();
-            m_askedSize = {};
-            return;
-        }
-        Place(guessedRight ? Placing::AskedBounds : Placing::FirstShow);
-        return;
-    }
-    if (m_askedPos || !m_askedSize.isNull())
-        Place(Placing::AskedBounds);
+    if (const std::optional<TPlacementState::Placing> placing = m_placement.FrameLearned(frame, Widget()->size()))
+        Place(*placing);
 }
 
 std::optional<QMargins> TForm::KnownFrame() const
@@ -329,14 +302,7 @@ QMargins TForm::GuessedFrame() const
 
 QRect TForm::OuterBounds(QMargins frame) const
 {
-    QRect outer = TWindowPlacement::Outer(Widget()->geometry(), frame);
-    if (m_askedPos)
-        outer.moveTopLeft(*m_askedPos);
-    if (m_askedSize.width() > 0)
-        outer.setWidth(m_askedSize.width());
-    if (m_askedSize.height() > 0)
-        outer.setHeight(m_askedSize.height());
-    return outer;
+    return m_placement.Asked(TWindowPlacement::Outer(Widget()->geometry(), frame));
 }
 
 // The inside is placed, not the frame: Qt places a top-level window's frame
@@ -344,9 +310,9 @@ QRect TForm::OuterBounds(QMargins frame) const
 // window managers take the requested place of a window not yet framed in
 // different ways. The inside's place, with the frame known or guessed, means
 // the same to all of them.
-void TForm::Place(Placing placing)
+void TForm::Place(TPlacementState::Placing placing)
 {
-    const bool firstShow = placing == Placing::FirstShow;
+    const bool firstShow = placing == TPlacementState::Placing::FirstShow;
     // Read once: the frame's news may arrive between two reads, and what was
     // asked for must not be dropped unless applied with it.
     const std::optional<QMargins> known = KnownFrame();
@@ -354,8 +320,8 @@ void TForm::Place(Placing placing)
     now.frame = known ? *known : GuessedFrame();
     now.designed = OuterBounds(now.frame);
     now.firstShow = firstShow;
-    if (placing == Placing::Reshow)
-        now.leftAt = m_leftAt;
+    if (placing == TPlacementState::Placing::Reshow)
+        now.leftAt = m_placement.LeftAt();
     const TForm *main = MainFormOfDialog();
     if (m_position == Position::MainFormCenter && main)
         now.centreOver = main->BoundsRect();
@@ -369,17 +335,10 @@ void TForm::Place(Placing placing)
     if (placed != Widget()->geometry())
         Widget()->setGeometry(placed);
 
-    if (known) {
-        m_askedPos.reset();
-        m_askedSize = {};
-        if (firstShow)
-            m_placedWithGuess.reset();
-    } else if (firstShow) {
-        // Where it opened counts from now on, not where it was designed to.
-        m_askedPos = TWindowPlacement::Outer(placed, now.frame).topLeft();
-        m_placedWithGuess = now.frame;
-        m_placedWithGuessSize = placed.size();
-    }
+    if (known)
+        m_placement.PlacedWithFrame(placing);
+    else if (firstShow)
+        m_placement.OpenedWithGuess(TWindowPlacement::Outer(placed, now.frame).topLeft(), now.frame, placed.size());
 }
 
 void TForm::ResizeClient(QSize size)

@@ -4,6 +4,7 @@
 #include "formkit/controls/font.h"
 #include "formkit/controls/wincontrol.h"
 #include "formkit/core/events.h"
+#include "formkit/forms/placementstate.h"
 #include "formkit/forms/windowgeometry.h"
 
 #include <QMargins>
@@ -105,8 +106,7 @@ private:
     QRect OuterBounds(QMargins frame) const;
     // Places the form by what is known now: at the bounds asked for, or as
     // it opens for the first time, or again.
-    enum class Placing { AskedBounds, FirstShow, Reshow };
-    void Place(Placing placing);
+    void Place(TPlacementState::Placing placing);
     void ResizeClient(QSize size);
     void ApplyWindowGeometry(const TWindowGeometry &geometry);
     void ApplyWindowFlags();
@@ -125,18 +125,7 @@ private:
     bool m_minimizeBox = true;
     bool m_maximizeBox = true;
 
-    // While the frame is not yet known: the outer place asked for, or where
-    // the form opened, and the outer size asked for (per side); none, or
-    // zero where the client size was asked for instead.
-    std::optional<QPoint> m_askedPos;
-    QSize m_askedSize;
-    // Where the inside was when the form was last hidden.
-    std::optional<QPoint> m_leftAt;
-    // Opened with a guessed frame: that frame, until the real one is known.
-    std::optional<QMargins> m_placedWithGuess;
-    // The inside's size it was opened at then.
-    QSize m_placedWithGuessSize;
-    bool m_shownBefore = false;
+    TPlacementState m_placement;
     // Its resource read and its window made (Loaded).
     bool m_loaded = false;
     // The user's geometry, taken before the form was loaded.
