@@ -1,17 +1,24 @@
 #include "formkit/controls/control.h"
 #include "formkit/threads/clock.h"
 
+#include <utility>
+
 TControl::TControl(TComponent *AOwner, QWidget *widget)
     : TComponent(AOwner),
       Left([this] { return BoundsRect().left(); }, [this](int left) { ChangeBounds(&QRect::moveLeft, left); }),
       Top([this] { return BoundsRect().top(); }, [this](int top) { ChangeBounds(&QRect::moveTop, top); }),
       Width([this] { return BoundsRect().width(); }, [this](int width) { ChangeBounds(&QRect::setWidth, width); }),
       Height([this] { return BoundsRect().height(); }, [this](int height) { ChangeBounds(&QRect::setHeight, height); }),
-      Enabled([this] { return !m_widget->testAttribute(Qt::WA_ForceDisabled); },
+      Enabled([this] { return !Widget()->testAttribute(Qt::WA_ForceDisabled); },
               [this](bool enabled) { SetEnabled(enabled); }),
       Visible(false, [this](bool visible) { SetVisible(visible); }),
       m_widget(widget)
 {
+}
+
+TControl::TControl(TComponent *AOwner, std::function<QWidget *()> makeWidget) : TControl(AOwner, nullptr)
+{
+    m_makeWidget = std::move(makeWidget);
 }
 
 TControl::~TControl()
@@ -22,10 +29,11 @@ TControl::~TControl()
     delete m_widget.data();
 }
 
-void TControl::ReplaceWidget(QWidget *widget)
+QWidget *TControl::Widget() const
 {
-    delete m_widget.data();
-    m_widget = widget;
+    if (m_makeWidget)
+        m_widget = std::exchange(m_makeWidget, {})();
+    return m_widget;
 }
 
 void TControl::WaitWhileVisible(std::chrono::milliseconds timeout, std::stop_token stop) const
@@ -43,8 +51,8 @@ void TControl::EndLoading()
 void TControl::PlaceIn(TWinControl *parent, QWidget *parentWidget)
 {
     m_parent = parent;
-    m_widget->setParent(parentWidget);
-    StoreVisible(!m_widget->isHidden());
+    Widget()->setParent(parentWidget);
+    StoreVisible(!Widget()->isHidden());
 }
 
 const TPropertyTable<TControl> &TControl::Properties()
@@ -59,7 +67,7 @@ const TPropertyTable<TControl> &TControl::Properties()
                                   // What a screen reader calls the control.
                                   .AddText("AccessibleName", [](TControl &control, const TFormProperty &property,
                                                                 const TPropertyReader &reader) {
-                                      control.m_widget->setAccessibleName(reader.Text(property));
+                                      control.Widget()->setAccessibleName(reader.Text(property));
                                   });
     return table;
 }
@@ -74,23 +82,23 @@ void TControl::ChangeBounds(void (QRect::*change)(int), int value)
 
 QRect TControl::BoundsRect() const
 {
-    return m_widget->geometry();
+    return Widget()->geometry();
 }
 
 void TControl::SetBoundsRect(QRect bounds)
 {
-    m_widget->setGeometry(bounds);
+    Widget()->setGeometry(bounds);
 }
 
 void TControl::SetEnabled(bool enabled)
 {
-    m_widget->setEnabled(enabled);
+    Widget()->setEnabled(enabled);
 }
 
 void TControl::SetVisible(bool visible)
 {
-    m_widget->setVisible(visible);
-    StoreVisible(!m_widget->isHidden());
+    Widget()->setVisible(visible);
+    StoreVisible(!Widget()->isHidden());
 }
 
 void TControl::StoreVisible(bool visible)

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 
@@ -39,8 +40,9 @@ public:
     TWinControl *Parent() const { return m_parent; }
 
     // The Qt widget behind the control, for Qt's own tools (tests, styles,
-    // accessibility); the control keeps owning it.
-    QWidget *Widget() const { return m_widget; }
+    // accessibility); the control keeps owning it. A control made with a
+    // maker of its widget makes it here, at the first need.
+    QWidget *Widget() const;
 
     // The properties a form resource may give a control.
     static const TPropertyTable<TControl> &Properties();
@@ -57,6 +59,10 @@ public:
 
 protected:
     TControl(TComponent *AOwner, QWidget *widget);
+    // For a control that learns the class of its widget only after it is
+    // made (a form, which is a dialog or not): "makeWidget" makes the widget
+    // once, at the first call of Widget.
+    TControl(TComponent *AOwner, std::function<QWidget *()> makeWidget);
 
     // Called by EndLoading, with the whole resource applied.
     virtual void Loaded() {}
@@ -65,10 +71,6 @@ protected:
     virtual void SetBoundsRect(QRect bounds);
     virtual void SetEnabled(bool enabled);
     virtual void SetVisible(bool visible);
-
-    // Gives the control another widget in place of the one it was made
-    // with, which goes; only before anything is placed in it or set on it.
-    void ReplaceWidget(QWidget *widget);
 
     // Records the widget's visibility for readers on other threads and wakes
     // those waiting on it.
@@ -82,7 +84,9 @@ private:
 
     void ChangeBounds(void (QRect::*change)(int), int value);
 
-    QPointer<QWidget> m_widget;
+    mutable QPointer<QWidget> m_widget;
+    // Until the widget is made; empty from then on.
+    mutable std::function<QWidget *()> m_makeWidget;
     TWinControl *m_parent = nullptr;
     bool m_loading = false;
 

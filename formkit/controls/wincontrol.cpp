@@ -6,15 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-TWinControl::TWinControl(TComponent *AOwner, QWidget *widget)
-    : TControl(AOwner, widget),
-      TabOrder([this] { return m_tabOrder; },
-               [this](int order) {
-                   m_tabOrder = order;
-                   if (Parent())
-                       Parent()->ArrangeTabOrder();
-               })
+void TWinControl::SetTabOrder(int order)
 {
+    m_tabOrder = order;
+    if (Parent())
+        Parent()->ArrangeTabOrder();
 }
 
 // What is still to be painted in the control's window is painted now: Qt

@@ -17,17 +17,17 @@
 #include <utility>
 
 TForm::TForm(TComponent *AOwner)
-    : TWinControl(AOwner, new TFormWindow([this] { CloseRequested(); })),
+    : TWinControl(AOwner, [this] { return MakeWindow(); }),
       Caption([this] { return Widget()->windowTitle(); },
               [this](const QString &caption) { Widget()->setWindowTitle(caption); }),
       ClientWidth([this] { return Widget()->width(); },
                   [this](int width) {
-                      m_askedSize.setWidth(0);
+                      m_placement.ClientWidthAsked();
                       ResizeClient({width, Widget()->height()});
                   }),
       ClientHeight([this] { return Widget()->height(); },
                    [this](int height) {
-                       m_askedSize.setHeight(0);
+                       m_placement.ClientHeightAsked();
                        ResizeClient({Widget()->width(), height});
                    }),
       m_frames(TFrameSource::Current())
@@ -39,8 +39,18 @@ void TForm::AttachToApplication(const TReadProperty<TForm *> &mainForm, std::fun
 {
     m_applicationMainForm = &mainForm;
     m_terminateApplication = std::move(terminate);
-    if (IsDialog())
-        ReplaceWidget(new TDialogWindow([this] { CloseRequested(); }));
+    Widget(); // made now that the form knows what it is
+}
+
+// Forms after the first are the main window's dialogs.
+QWidget *TForm::MakeWindow()
+{
+    const TForm *main = MainFormOfApplication();
+    m_dialog = main && main != this;
+    const auto closeRequested = [this] { CloseRequested(); };
+    if (m_dialog)
+        return new TDialogWindow(closeRequested);
+    return new TFormWindow(closeRequested);
 }
 
 // Taken before the form is loaded, the geometry is applied before its window
@@ -74,11 +84,9 @@ TForm *TForm::MainFormOfApplication() const
     return m_applicationMainForm ? m_applicationMainForm->Value() : nullptr;
 }
 
-// Forms after the first are the main window's dialogs.
-bool TForm::IsDialog() const
+TForm *TForm::MainFormOfDialog() const
 {
-    const TForm *main = MainFormOfApplication();
-    return main && main != this;
+    return m_dialog ? MainFormOfApplication() : nullptr;
 }
 
 void TForm::Show()
@@ -182,8 +190,8 @@ const TPropertyTable<TForm> &TForm::Properties()
 
 void TForm::FinishLoading(std::function<void()> finish)
 {
-    const TForm *main = MainFormOfApplication();
-    if (!IsDialog() || main->m_shownBefore) {
+    const TForm *main = MainFormOfDialog();
+    if (!main || main->m_placement.ShownBefore()) {
         finish();
         return;
     }
@@ -221,34 +229,24 @@ QRect TForm::BoundsRect() const
 
 void TForm::SetBoundsRect(QRect bounds)
 {
-    const QRect current = BoundsRect();
-    if (bounds.topLeft() != current.topLeft()) {
-        m_askedPos = bounds.topLeft();
-        m_leftAt.reset();
-    }
-    if (bounds.width() != current.width())
-        m_askedSize.setWidth(bounds.width());
-    if (bounds.height() != current.height())
-        m_askedSize.setHeight(bounds.height());
-    Place(Placing::AskedBounds);
+    m_placement.BoundsAsked(bounds, BoundsRect());
+    Place(TPlacementState::Placing::AskedBounds);
 }
 
 void TForm::SetVisible(bool visible)
 {
     if (visible && !Widget()->isVisible()) {
         FinishHeldLoading();
-        if (IsDialog()) {
+        if (const TForm *main = MainFormOfDialog()) {
             Widget()->winId();
-            Widget()->windowHandle()->setTransientParent(MainFormOfApplication()->Widget()->windowHandle());
+            Widget()->windowHandle()->setTransientParent(main->Widget()->windowHandle());
         }
-        Place(m_shownBefore ? Placing::Reshow : Placing::FirstShow);
+        Place(m_placement.Showing());
         m_frames.PlaceHidden(*Widget(), Widget()->geometry().topLeft());
-        m_shownBefore = true;
+        m_placement.Shown();
     }
-    if (!visible && Widget()->isVisible()) {
-        m_placedWithGuess.reset(); // from now on the form stays where it is left
-        m_leftAt = Widget()->geometry().topLeft();
-    }
+    if (!visible && Widget()->isVisible())
+        m_placement.Hidden(Widget()->geometry().topLeft());
     TWinControl::SetVisible(visible);
 }
 
@@ -274,27 +272,10 @@ void TForm::CloseRequested()
     RunGuarded([this] { Close(); });
 }
 
-// Opened with a guessed frame, the form is placed once more when the real
-// one is known. From then on the frame is the window manager's business: a
-// later change of it (another theme, a frame dropped) leaves the window as
-// it is.
 void TForm::FrameChanged(QMargins frame)
 {
-    if (m_placedWithGuess) {
-        const bool guessedRight = frame == *m_placedWithGuess;
-        m_placedWithGuess.reset();
-        // A window manager that gave the window a size of its own (a tiling
-        // one) has chosen its place too, and would refuse another.
-        if (Widget()->size() != m_placedWithGuessSize) {
-            m_askedPos.reset();
-            m_askedSize = {};
-            return;
-        }
-        Place(guessedRight ? Placing::AskedBounds : Placing::FirstShow);
-        return;
-    }
-    if (m_askedPos || !m_askedSize.isNull())
-        Place(Placing::AskedBounds);
+    if (const std::optional<TPlacementState::Placing> placing = m_placement.FrameLearned(frame, Widget()->size()))
+        Place(*placing);
 }
 
 std::optional<QMargins> TForm::KnownFrame() const
@@ -312,8 +293,7 @@ QMargins TForm::FrameMargins() const
 // Not known yet: the best guess is the frame of a form that has one.
 QMargins TForm::GuessedFrame() const
 {
-    const TForm *main = MainFormOfApplication();
-    if (main && main != this) {
+    if (const TForm *main = MainFormOfDialog()) {
         if (const auto frame = main->KnownFrame())
             return *frame;
     }
@@ -322,14 +302,7 @@ QMargins TForm::GuessedFrame() const
 
 QRect TForm::OuterBounds(QMargins frame) const
 {
-    QRect outer = TWindowPlacement::Outer(Widget()->geometry(), frame);
-    if (m_askedPos)
-        outer.moveTopLeft(*m_askedPos);
-    if (m_askedSize.width() > 0)
-        outer.setWidth(m_askedSize.width());
-    if (m_askedSize.height() > 0)
-        outer.setHeight(m_askedSize.height());
-    return outer;
+    return m_placement.Asked(TWindowPlacement::Outer(Widget()->geometry(), frame));
 }
 
 // The inside is placed, not the frame: Qt places a top-level window's frame
@@ -337,9 +310,9 @@ QRect TForm::OuterBounds(QMargins frame) const
 // window managers take the requested place of a window not yet framed in
 // different ways. The inside's place, with the frame known or guessed, means
 // the same to all of them.
-void TForm::Place(Placing placing)
+void TForm::Place(TPlacementState::Placing placing)
 {
-    const bool firstShow = placing == Placing::FirstShow;
+    const bool firstShow = placing == TPlacementState::Placing::FirstShow;
     // Read once: the frame's news may arrive between two reads, and what was
     // asked for must not be dropped unless applied with it.
     const std::optional<QMargins> known = KnownFrame();
@@ -347,10 +320,10 @@ void TForm::Place(Placing placing)
     now.frame = known ? *known : GuessedFrame();
     now.designed = OuterBounds(now.frame);
     now.firstShow = firstShow;
-    if (placing == Placing::Reshow)
-        now.leftAt = m_leftAt;
-    const TForm *main = MainFormOfApplication();
-    if (m_position == Position::MainFormCenter && main && main != this)
+    if (placing == TPlacementState::Placing::Reshow)
+        now.leftAt = m_placement.LeftAt();
+    const TForm *main = MainFormOfDialog();
+    if (m_position == Position::MainFormCenter && main)
         now.centreOver = main->BoundsRect();
     if (const QScreen *screen = (main ? main : this)->Widget()->screen())
         now.available = screen->availableGeometry();
@@ -362,17 +335,10 @@ void TForm::Place(Placing placing)
     if (placed != Widget()->geometry())
         Widget()->setGeometry(placed);
 
-    if (known) {
-        m_askedPos.reset();
-        m_askedSize = {};
-        if (firstShow)
-            m_placedWithGuess.reset();
-    } else if (firstShow) {
-        // Where it opened counts from now on, not where it was designed to.
-        m_askedPos = TWindowPlacement::Outer(placed, now.frame).topLeft();
-        m_placedWithGuess = now.frame;
-        m_placedWithGuessSize = placed.size();
-    }
+    if (known)
+        m_placement.PlacedWithFrame(placing);
+    else if (firstShow)
+        m_placement.OpenedWithGuess(TWindowPlacement::Outer(placed, now.frame).topLeft(), now.frame, placed.size());
 }
 
 void TForm::ResizeClient(QSize size)
@@ -388,12 +354,11 @@ void TForm::ApplyWindowFlags()
 {
     if (m_borderStyle == BorderStyle::Single)
         Widget()->setFixedSize(Widget()->size());
-    // Forms after the first are the main window's dialogs: the desktop keeps
-    // them above it and gives them no task bar entry of their own.
-    const bool dialog = IsDialog();
-    if (!dialog && m_systemMenu && m_minimizeBox && m_maximizeBox)
+    // The desktop keeps dialogs above their main window and gives them no
+    // task bar entry of their own.
+    if (!m_dialog && m_systemMenu && m_minimizeBox && m_maximizeBox)
         return; // the desktop's usual frame
-    Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    Qt::WindowFlags flags = (m_dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (m_systemMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (m_minimizeBox)

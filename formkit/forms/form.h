@@ -4,6 +4,7 @@
 #include "formkit/controls/font.h"
 #include "formkit/controls/wincontrol.h"
 #include "formkit/core/events.h"
+#include "formkit/forms/placementstate.h"
 #include "formkit/forms/windowgeometry.h"
 
 #include <QMargins>
@@ -54,11 +55,13 @@ public:
     // that comes up. Every other form takes it at once.
     void FinishLoading(std::function<void()> finish);
 
-    // Called by the application that creates the form, before its resource
-    // is read: where the form learns which form is the main one (dialogs
-    // stay above it and open over it, in a dialog window of their own), and
-    // what ends the program when the main form closes. A form that is not
-    // attached stands alone.
+    // Called by the application that creates the form, before anything asks
+    // for the form's window: where the form learns which form is the main
+    // one, and what ends the program when the main form closes. A form
+    // attached while its application has a main form already is a dialog of
+    // it, in a dialog window, that stays above the main form and opens over
+    // it. A form that is not attached stands alone, in a window made at its
+    // first need.
     void AttachToApplication(const TReadProperty<TForm *> &mainForm, std::function<void()> terminate);
 
     // Called by the application as it creates the main form: the size and
@@ -81,7 +84,12 @@ private:
 
     // The application's main form; null for a form that stands alone.
     TForm *MainFormOfApplication() const;
-    bool IsDialog() const;
+    // The main form that this form is a dialog of; null for the main form
+    // and a form that stands alone.
+    TForm *MainFormOfDialog() const;
+    // Decides whether the form is a dialog, and makes its window of the
+    // class that says so.
+    QWidget *MakeWindow();
 
     void CloseRequested();
     void FrameChanged(QMargins frame);
@@ -98,13 +106,14 @@ private:
     QRect OuterBounds(QMargins frame) const;
     // Places the form by what is known now: at the bounds asked for, or as
     // it opens for the first time, or again.
-    enum class Placing { AskedBounds, FirstShow, Reshow };
-    void Place(Placing placing);
+    void Place(TPlacementState::Placing placing);
     void ResizeClient(QSize size);
     void ApplyWindowGeometry(const TWindowGeometry &geometry);
     void ApplyWindowFlags();
 
     const TReadProperty<TForm *> *m_applicationMainForm = nullptr;
+    // A dialog of the main form, as MakeWindow decided.
+    bool m_dialog = false;
     std::function<void()> m_terminateApplication;
     TFrameSource &m_frames;
 
@@ -116,18 +125,7 @@ private:
     bool m_minimizeBox = true;
     bool m_maximizeBox = true;
 
-    // While the frame is not yet known: the outer place asked for, or where
-    // the form opened, and the outer size asked for (per side); none, or
-    // zero where the client size was asked for instead.
-    std::optional<QPoint> m_askedPos;
-    QSize m_askedSize;
-    // Where the inside was when the form was last hidden.
-    std::optional<QPoint> m_leftAt;
-    // Opened with a guessed frame: that frame, until the real one is known.
-    std::optional<QMargins> m_placedWithGuess;
-    // The inside's size it was opened at then.
-    QSize m_placedWithGuessSize;
-    bool m_shownBefore = false;
+    TPlacementState m_placement;
     // Its resource read and its window made (Loaded).
     bool m_loaded = false;
     // The user's geometry, taken before the form was loaded.

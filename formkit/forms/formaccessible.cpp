@@ -10,11 +10,6 @@
 
 namespace {
 
-bool isDialog(const QWidget *window)
-{
-    return qobject_cast<const QDialog *>(window) != nullptr;
-}
-
 // What a dialog's labels say, in the order they are read: top to bottom,
 // then left to right. Labels hidden or empty say nothing.
 QString labelsText(const QWidget *window)
@@ -38,16 +33,20 @@ QString labelsText(const QWidget *window)
     return texts.join(QLatin1Char(' '));
 }
 
+// The window's class says what the form is: its form made it a dialog's
+// window or not.
 QAccessibleInterface *formAccessible(const QString &, QObject *object)
 {
-    if (qobject_cast<TFormWindow *>(object) || qobject_cast<TDialogWindow *>(object))
-        return new TFormAccessible(static_cast<QWidget *>(object));
+    if (auto *dialog = qobject_cast<TDialogWindow *>(object))
+        return new TFormAccessible(dialog, QAccessible::Dialog);
+    if (auto *window = qobject_cast<TFormWindow *>(object))
+        return new TFormAccessible(window, QAccessible::Window);
     return nullptr;
 }
 
 } // namespace
 
-TFormAccessible::TFormAccessible(QWidget *window) : QAccessibleWidget(window, QAccessible::Window) {}
+TFormAccessible::TFormAccessible(QWidget *window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
 
 void TFormAccessible::Install()
 {
@@ -58,18 +57,13 @@ void TFormAccessible::Install()
     Q_UNUSED(installed);
 }
 
-QAccessible::Role TFormAccessible::role() const
-{
-    return isDialog(widget()) ? QAccessible::Dialog : QAccessible::Window;
-}
-
 // A screen reader that meets a dialog reads its name and then its
 // description, and of its loose labels only those that read as a sentence:
 // a dialog describes itself with what its labels say, unless it was given a
 // description of its own.
 QString TFormAccessible::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Description && isDialog(widget()) && widget()->accessibleDescription().isEmpty())
+    if (t == QAccessible::Description && role() == QAccessible::Dialog && widget()->accessibleDescription().isEmpty())
         return labelsText(widget());
     return QAccessibleWidget::text(t);
 }

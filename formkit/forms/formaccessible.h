@@ -3,22 +3,25 @@
 
 #include <QAccessibleWidget>
 
-// A form's window as assistive technologies see it. Without this a form is
-// a plain QWidget to Qt's accessibility, and assistive technologies are
-// told of a "filler" where there is a window: screen readers then neither
-// name the window nor read out a dialog when it opens.
+// A form's window as assistive technologies see it: a window, or a dialog
+// that describes itself with what its labels say. Without this a form that
+// is not a dialog is a plain QWidget to Qt's accessibility, which tells
+// assistive technologies of a "filler" where there is a window; a dialog's
+// window is a QDialog, which Qt calls a dialog, but that describes itself
+// with its tool tip alone: a screen reader has none of its labels to read
+// out as it opens.
 class TFormAccessible : public QAccessibleWidget
 {
 public:
-    explicit TFormAccessible(QWidget *window);
+    // "role" is the window's: a dialog for a TDialogWindow, a window for a
+    // TFormWindow.
+    TFormAccessible(QWidget *window, QAccessible::Role role);
 
     // Makes Qt's accessibility ask this class for every form's window
     // (TFormWindow, TDialogWindow); forms call it as they are made, and only
     // the first call counts.
     static void Install();
 
-    // A dialog for a TDialogWindow, a window for a TFormWindow.
-    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
 };
 

@@ -1,7 +1,8 @@
 // What a form does of its own beyond its layout: the colours it paints with
 // come from the palette's roles, Show puts a form in front of the user
-// whatever state the window manager left it in, a dialog is a dialog to
-// style sheets and opens where its form places it, a dialog tells
+// whatever state the window manager left it in, a form after the main one
+// alone has a dialog's window, which is a dialog to style sheets and opens
+// where its form places it, a dialog tells
 // assistive technologies what its labels say, and that it changed when a
 // label's text changes, and a dialog read while the program starts
 // finishes its loading only once the main window has drawn.
@@ -198,6 +199,8 @@ private slots:
     void labelsKeepTheRoomTheLayoutGivesThemUnderAnyStyleSheet();
     void aStyleSheetsDialogRulesReachTheDialogAlone_data();
     void aStyleSheetsDialogRulesReachTheDialogAlone();
+    void aFormsWindowIsADialogsForAFormAfterTheMainOne_data();
+    void aFormsWindowIsADialogsForAFormAfterTheMainOne();
     void aDialogOpensWhereItsFormPlacesIt();
     void aDialogIsDescribedByItsLabelsInReadingOrder_data();
     void aDialogIsDescribedByItsLabelsInReadingOrder();
@@ -372,6 +375,38 @@ void tst_Form::aStyleSheetsDialogRulesReachTheDialogAlone()
     QCOMPARE(forms.Dialog->Widget()->grab().toImage().pixelColor(150, 80), sheets);
     QCOMPARE(forms.Main->Widget()->grab().toImage().pixelColor(10, 10) == sheets, mainColoured);
     forms.Dialog->Close();
+}
+
+void tst_Form::aFormsWindowIsADialogsForAFormAfterTheMainOne_data()
+{
+    QTest::addColumn<bool>("attached");
+    QTest::addColumn<bool>("afterTheMain");
+    QTest::addColumn<bool>("dialog");
+
+    QTest::newRow("a form that stands alone") << false << false << false;
+    // As the application attaches its first form: no main form yet.
+    QTest::newRow("the main form") << true << false << false;
+    QTest::newRow("a form after the main one") << true << true << true;
+}
+
+// The window the form has once it knows what it is stays its window.
+void tst_Form::aFormsWindowIsADialogsForAFormAfterTheMainOne()
+{
+    QFETCH(bool, attached);
+    QFETCH(bool, afterTheMain);
+    QFETCH(bool, dialog);
+
+    const auto main = std::make_unique<TShownForm>(nullptr);
+    TForm *mainForm = afterTheMain ? main.get() : nullptr;
+    const TReadProperty<TForm *> mainFormProperty([&mainForm] { return mainForm; });
+    const auto form = std::make_unique<TLaterForm>(nullptr);
+    if (attached)
+        form->AttachToApplication(mainFormProperty, [] {});
+    QWidget *window = form->Widget();
+    LoadFormText(*form, laterFormText());
+
+    QCOMPARE(form->Widget(), window);
+    QCOMPARE(qobject_cast<QDialog *>(window) != nullptr, dialog);
 }
 
 // A dialog designed at the screen's corner, with no frame known yet, stays
