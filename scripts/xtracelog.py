@@ -1,0 +1,93 @@
+"""What a client asked of the X server and what it was answered, read from
+the log that xtrace writes with --relative-timestamps.
+
+Each line of the log becomes a Line: a request (its connection, number,
+size in bytes and text), a reply (to which request) or an event. figures()
+counts a stretch of lines: the waits (replies to the last request sent,
+so that the client had sent nothing more while the answer travelled, each
+a round trip on a remote display), the replies, the requests, their bytes
+and the paints (images put into a window). bench/xrequests and the
+end-to-end tests read the log through this module.
+"""
+
+import re
+
+# 0.021 000:<:017f:  8: Request(8): MapWindow window=0x00600006
+REQUEST = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):<:(?P<seq>[0-9a-f]+):\s*(?P<bytes>\d+): (?P<what>.*)$")
+# 0.001 000:>:0004:32: Reply to GetProperty: ...
+REPLY = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):>:(?P<seq>[0-9a-f]+):\s*\d+: Reply to ")
+EVENT = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):>:[0-9a-f]+: Event (?P<what>.*)$")
+OPCODE = re.compile(r"^(?:(?P<ext>[\w-]+)-)?Request\([\d,]+\): (?P<name>\w+)")
+DRAWABLE = re.compile(r"drawable=(0x[0-9a-f]+)")
+WINDOW = re.compile(r"window=(0x[0-9a-f]+)")
+
+
+
+class Line:
+    def __init__(self, kind, time_, conn, seq=None, size=0, what=""):
+        self.kind, self.time, self.conn, self.seq, self.size, self.what = kind, time_, conn, seq, size, what
+
+    def opcode(self):
+        match = OPCODE.match(self.what)
+        if not match:
+            return self.what.split(" ")[0]
+        return f"{match['ext']}:{match['name']}" if match["ext"] else match["name"]
+
+    def is_paint(self):
+        return self.kind == "request" and self.opcode() in ("PutImage", "MIT-SHM:PutImage")
+
+    def target(self):
+        match = DRAWABLE.search(self.what) or WINDOW.search(self.what)
+        return match.group(1) if match else None
+
+
+def parse(path):
+    lines = []
+    with open(path, errors="replace") as trace:
+        for text in trace:
+            if match := REQUEST.match(text):
+                lines.append(Line("request", float(match["time"]), match["conn"], int(match["seq"], 16),
+                                  int(match["bytes"]), match["what"]))
+            elif match := REPLY.match(text):
+                lines.append(Line("reply", float(match["time"]), match["conn"], int(match["seq"], 16)))
+            elif match := EVENT.match(text):
+                lines.append(Line("event", float(match["time"]), match["conn"], what=match["what"]))
+    return lines
+
+
+def figures(lines):
+    last_sent = {}
+    waits = replies = requests = size = paints = 0
+    for line in lines:
+        if line.kind == "request":
+            last_sent[line.conn] = line.seq
+            requests += 1
+            size += line.size
+            paints += line.is_paint()
+        elif line.kind == "reply":
+            replies += 1
+            waits += last_sent.get(line.conn) == line.seq
+    return {"waits": waits, "replies": replies, "requests": requests, "bytes": size, "paints": paints}
+
+
+def find(lines, start, test):
+    for index in range(start, len(lines)):
+        if test(lines[index]):
+            return index
+    raise LookupError(f"the trace ends before what it waits for (from line {start})")
+
+
+def mapped_then_painted(lines, start):
+    """The next window mapped from start on, and its first paint."""
+    mapped = find(lines, start, lambda l: l.kind == "request" and l.opcode() == "MapWindow")
+    window = lines[mapped].target()
+    painted = find(lines, mapped, lambda l: l.is_paint() and l.target() == window)
+    return mapped, painted
+
+
+def opcodes(lines):
+    counts = {}
+    for line in lines:
+        if line.kind == "request":
+            counts[line.opcode()] = counts.get(line.opcode(), 0) + 1
+    return counts
