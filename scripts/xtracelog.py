@@ -12,6 +12,14 @@ end-to-end tests read the log through this module.
 
 import re
 
+
+def command(display, path):
+    """The command that a program is started under to be traced into path,
+    on the X server of display: xtrace, on a display number of its own
+    beside that one, which no other desktop has."""
+    fake = ":" + str(int(display.lstrip(":").split(".")[0]) + 1000)
+    return ("xtrace", "-n", "-D", fake, "--relative-timestamps", "-o", path, "--")
+
 # 0.021 000:<:017f:  8: Request(8): MapWindow window=0x00600006
 REQUEST = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):<:(?P<seq>[0-9a-f]+):\s*(?P<bytes>\d+): (?P<what>.*)$")
 # 0.001 000:>:0004:32: Reply to GetProperty: ...
@@ -55,19 +63,23 @@ def parse(path):
     return lines
 
 
-def figures(lines):
-    last_sent = {}
-    waits = replies = requests = size = paints = 0
+def awaited(lines):
+    """The requests whose replies the client sat waiting for."""
+    last_sent, sent, waited = {}, {}, []
     for line in lines:
         if line.kind == "request":
             last_sent[line.conn] = line.seq
-            requests += 1
-            size += line.size
-            paints += line.is_paint()
-        elif line.kind == "reply":
-            replies += 1
-            waits += last_sent.get(line.conn) == line.seq
-    return {"waits": waits, "replies": replies, "requests": requests, "bytes": size, "paints": paints}
+            sent[(line.conn, line.seq)] = line
+        elif line.kind == "reply" and last_sent.get(line.conn) == line.seq:
+            waited.append(sent[(line.conn, line.seq)])
+    return waited
+
+
+def figures(lines):
+    requests = [line for line in lines if line.kind == "request"]
+    return {"waits": len(awaited(lines)), "replies": sum(line.kind == "reply" for line in lines),
+            "requests": len(requests), "bytes": sum(line.size for line in requests),
+            "paints": sum(line.is_paint() for line in requests)}
 
 
 def find(lines, start, test):
