@@ -6,7 +6,7 @@ size in bytes and text), a reply (to which request) or an event. figures()
 counts a stretch of lines: the waits (replies to the last request sent,
 so that the client had sent nothing more while the answer travelled, each
 a round trip on a remote display), the replies, the requests, their bytes
-and the paints (images put into a window). bench/xrequests and the
+and the paints (images copied into a window). bench/xrequests and the
 end-to-end tests read the log through this module.
 """
 
@@ -16,9 +16,13 @@ import re
 def command(display, path):
     """The command that a program is started under to be traced into path,
     on the X server of display: xtrace, on a display number of its own
-    beside that one, which no other desktop has."""
+    beside that one, which no other desktop has. The program puts its
+    images into windows through the X connection itself, not through shared
+    memory (QT_XCB_NO_MITSHM): xtrace passes on the file descriptor of a
+    shared segment only now and then, and Qt's connection breaks where it
+    does not. A remote display has no shared memory either."""
     fake = ":" + str(int(display.lstrip(":").split(".")[0]) + 1000)
-    return ("xtrace", "-n", "-D", fake, "--relative-timestamps", "-o", path, "--")
+    return ("xtrace", "-n", "-D", fake, "--relative-timestamps", "-o", path, "--", "env", "QT_XCB_NO_MITSHM=1")
 
 # 0.021 000:<:017f:  8: Request(8): MapWindow window=0x00600006
 REQUEST = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):<:(?P<seq>[0-9a-f]+):\s*(?P<bytes>\d+): (?P<what>.*)$")
@@ -26,7 +30,7 @@ REQUEST = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):<:(?P<seq>[0-9a-f]+):\s*(
 REPLY = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):>:(?P<seq>[0-9a-f]+):\s*\d+: Reply to ")
 EVENT = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):>:[0-9a-f]+: Event (?P<what>.*)$")
 OPCODE = re.compile(r"^(?:(?P<ext>[\w-]+)-)?Request\([\d,]+\): (?P<name>\w+)")
-DRAWABLE = re.compile(r"drawable=(0x[0-9a-f]+)")
+DRAWABLE = re.compile(r"(?:^|\s)(?:dst-)?drawable=(0x[0-9a-f]+)")
 WINDOW = re.compile(r"window=(0x[0-9a-f]+)")
 
 
@@ -42,7 +46,10 @@ class Line:
         return f"{match['ext']}:{match['name']}" if match["ext"] else match["name"]
 
     def is_paint(self):
-        return self.kind == "request" and self.opcode() in ("PutImage", "MIT-SHM:PutImage")
+        # Qt draws a window in an image of its own and copies that into the
+        # window (or puts it there from shared memory); a plain PutImage
+        # fills a pixmap (a cursor, an icon).
+        return self.kind == "request" and self.opcode() in ("CopyArea", "MIT-SHM:PutImage")
 
     def target(self):
         match = DRAWABLE.search(self.what) or WINDOW.search(self.what)
