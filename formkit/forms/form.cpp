@@ -92,6 +92,7 @@ TForm *TForm::MainFormOfDialog() const
 void TForm::Show()
 {
     Restore();
+    const bool firstShow = !m_placement.ShownBefore();
     Visible = true;
     // Asking to be activated waits for the X server's answer. A handler may
     // show a form twice (a run's completion shows the main window, then the
@@ -100,9 +101,18 @@ void TForm::Show()
     if (m_broughtToFront)
         return;
     m_broughtToFront = true;
-    Widget()->raise();
-    Widget()->activateWindow();
-    QTimer::singleShot(0, Widget(), [this] { m_broughtToFront = false; });
+    const auto bringToFront = [this] {
+        Widget()->raise();
+        Widget()->activateWindow();
+        QTimer::singleShot(0, Widget(), [this] { m_broughtToFront = false; });
+    };
+    // Asked between a new window's map and its first content, activation
+    // would hold that content back by several waits for the X server: it
+    // is asked once the content is out.
+    if (firstShow)
+        new TFirstPaintWatcher(*Widget(), Widget(), bringToFront);
+    else
+        bringToFront();
 }
 
 // A window manager may minimise a dialog's main window with it, or a main

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -52,6 +53,11 @@ struct TX11FrameSource::Connection
     xcb_atom_t request = XCB_ATOM_NONE; // a client message to the window manager
     xcb_atom_t extents = XCB_ATOM_NONE; // the window's property: left, right, top, bottom
     xcb_atom_t supported = XCB_ATOM_NONE; // the root's list of what the window manager does
+    // Asked and not yet read: xcb keeps an answer until it is read, and one
+    // read only once it is needed has mostly arrived by then, while the
+    // program waited for the X server on Qt's account.
+    std::optional<std::array<xcb_intern_atom_cookie_t, 3>> atomsAsked;
+    std::optional<xcb_get_property_cookie_t> supportedAsked;
 };
 
 bool TX11FrameSource::Available()
@@ -63,14 +69,8 @@ TX11FrameSource::TX11FrameSource(QObject *parent) : QObject(parent), m_x11(std::
 {
     xcb_connection_t *connection = qtConnection();
     m_x11->connection = connection;
-    // All asked before any answer is awaited: one wait for the X server
-    // while the program starts, not one for each.
-    const auto request = askForAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const auto extents = askForAtom(connection, "_NET_FRAME_EXTENTS");
-    const auto supported = askForAtom(connection, "_NET_SUPPORTED");
-    m_x11->request = atomOf(connection, request);
-    m_x11->extents = atomOf(connection, extents);
-    m_x11->supported = atomOf(connection, supported);
+    m_x11->atomsAsked = {askForAtom(connection, "_NET_REQUEST_FRAME_EXTENTS"),
+                         askForAtom(connection, "_NET_FRAME_EXTENTS"), askForAtom(connection, "_NET_SUPPORTED")};
     qGuiApp->installNativeEventFilter(this);
 }
 
@@ -78,32 +78,68 @@ TX11FrameSource::~TX11FrameSource()
 {
     if (qGuiApp)
         qGuiApp->removeNativeEventFilter(this);
+    if (!qtConnection())
+        return;
+    if (m_x11->atomsAsked) {
+        for (const xcb_intern_atom_cookie_t cookie : *m_x11->atomsAsked)
+            xcb_discard_reply(m_x11->connection, cookie.sequence);
+    }
+    if (m_x11->supportedAsked)
+        xcb_discard_reply(m_x11->connection, m_x11->supportedAsked->sequence);
+    for (const Watched &watched : m_watched) {
+        if (watched.extentsAsked)
+            xcb_discard_reply(m_x11->connection, *watched.extentsAsked);
+    }
+}
+
+void TX11FrameSource::ReadAtoms()
+{
+    const auto asked = std::exchange(m_x11->atomsAsked, std::nullopt);
+    if (!asked)
+        return;
+    m_x11->request = atomOf(m_x11->connection, (*asked)[0]);
+    m_x11->extents = atomOf(m_x11->connection, (*asked)[1]);
+    m_x11->supported = atomOf(m_x11->connection, (*asked)[2]);
 }
 
 void TX11FrameSource::Watch(QWidget &window, TFrameListener listener)
 {
+    const bool madeBefore = window.testAttribute(Qt::WA_WState_Created);
     window.winId();
+    ReadAtoms();
     if (!m_rootKnown)
         FindScreen(nativeWindow(window));
     auto *watcher = new TFrameWatcher(window, *this, std::move(listener)); // the window's child
-    m_watched.push_back({&window, watcher, std::nullopt, std::nullopt});
+    m_watched.push_back({&window, watcher, std::nullopt, std::nullopt, std::nullopt});
     connect(&window, &QObject::destroyed, this, &TX11FrameSource::Forget);
-    // The property may be there already: a window manager sets it on a
-    // window it has seen before, and says nothing more.
-    ReadAnnouncedFrame(m_watched.back());
+    // The property may be there already on a window made before: a window
+    // manager sets it on a window it has seen, and says nothing more. A
+    // window made just now is new to the window manager, and has none.
+    if (madeBefore)
+        AskAnnouncedFrame(m_watched.back());
     RequestFrame(window);
 }
 
+// Reading an answer asked for before changes nothing that the source tells.
 std::optional<QMargins> TX11FrameSource::Frame(const QWidget &window) const
 {
-    if (const Watched *watched = Find(window); watched && watched->announced)
+    return const_cast<TX11FrameSource *>(this)->CurrentFrame(window);
+}
+
+std::optional<QMargins> TX11FrameSource::CurrentFrame(const QWidget &window)
+{
+    if (Watched *watched = Find(window); watched && Announced(*watched))
         return watched->announced;
+    // Qt measures no frame around a hidden window, whatever the window
+    // manager does: what it does is read once a window is on screen.
+    if (!window.isVisible())
+        return std::nullopt;
     // Qt measures the frame from the windows around ours, and gets it wrong
     // while the window manager is still framing the window (kwin puts it in
     // a frame of 1x1 first, which measures as sides of minus the window's
     // size). Where the window manager announces its frames, only that
     // counts; where it never does (fluxbox), the measurement is all there is.
-    if (m_announcesFrames)
+    if (AnnouncesFrames())
         return std::nullopt;
     return m_measured.Frame(window);
 }
@@ -118,6 +154,7 @@ void TX11FrameSource::PlaceHidden(QWidget &window, const QPoint &position)
         return;
     QPoint asked = position;
     if (Watched *watched = Find(window)) {
+        Announced(*watched);
         // A place that the form worked out with a guessed frame tells
         // nothing of what the window manager does with it: the form puts
         // that window right itself once the frame is known.
@@ -148,16 +185,19 @@ bool TX11FrameSource::nativeEventFilter(const QByteArray &eventType, void *messa
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
+        ReadAtoms();
         const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (notify->atom == m_x11->extents) {
             if (Watched *watched = FindNative(notify->window)) {
-                ReadAnnouncedFrame(*watched);
-                // Told once Qt has taken in the events that came with it.
+                if (!AnsweredBefore(watched->extentsAsked, notify->sequence))
+                    AskAnnouncedFrame(*watched);
+                // Told once Qt has taken in the events that came with it,
+                // by when the answer has mostly arrived.
                 if (watched->watcher)
                     QTimer::singleShot(0, watched->watcher, &TFrameWatcher::Check);
             }
         } else if (notify->atom == m_x11->supported && m_rootKnown && notify->window == m_root) {
-            ReadSupported();
+            AskSupported();
         }
         break;
     }
@@ -203,20 +243,31 @@ TX11FrameSource::Watched *TX11FrameSource::FindNative(std::uint32_t window)
 
 void TX11FrameSource::Forget(QObject *window)
 {
-    std::erase_if(m_watched, [window](const Watched &watched) { return !watched.window || watched.window == window; });
+    std::erase_if(m_watched, [this, window](const Watched &watched) {
+        const bool gone = !watched.window || watched.window == window;
+        if (gone && watched.extentsAsked)
+            xcb_discard_reply(m_x11->connection, *watched.extentsAsked);
+        return gone;
+    });
 }
 
-// Read once, while the program starts up: the root window, and what its
-// window manager does.
+// Found once, while the program starts up: the root window, and what its
+// window manager does. On a display of one screen, as nearly all are, the
+// connection's setup names the root without a question to the X server.
 void TX11FrameSource::FindScreen(std::uint32_t window)
 {
-    const TCMemory<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(m_x11->connection, xcb_get_geometry(m_x11->connection, window), nullptr));
-    if (!geometry)
-        return;
-    m_root = geometry->root;
+    const xcb_setup_t *setup = xcb_get_setup(m_x11->connection);
+    if (xcb_setup_roots_length(setup) == 1) {
+        m_root = xcb_setup_roots_iterator(setup).data->root;
+    } else {
+        const TCMemory<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(m_x11->connection, xcb_get_geometry(m_x11->connection, window), nullptr));
+        if (!geometry)
+            return;
+        m_root = geometry->root;
+    }
     m_rootKnown = true;
-    ReadSupported();
+    AskSupported();
 }
 
 void TX11FrameSource::RequestFrame(const QWidget &window)
@@ -259,6 +310,7 @@ void TX11FrameSource::Withdraw(std::uint32_t window)
 void TX11FrameSource::Mapped(Watched &watched)
 {
     const std::optional<QPoint> placedAt = std::exchange(watched.placedAt, std::nullopt);
+    Announced(watched);
     if (!placedAt || m_framesAtPlaceAsked || !watched.announced || !m_rootKnown)
         return;
     const QPoint corner(watched.announced->left(), watched.announced->top());
@@ -278,35 +330,69 @@ void TX11FrameSource::Mapped(Watched &watched)
     MoveInside(window, *placedAt);
 }
 
-void TX11FrameSource::ReadAnnouncedFrame(Watched &watched)
+// An event carries the number of the last request that the X server had
+// handled when the event happened (its low 16 bits). A question it had not
+// handled yet is answered with what the event reports, and need not be
+// asked again: a window manager that sets a frame twice in a row costs one
+// question.
+bool TX11FrameSource::AnsweredBefore(std::optional<unsigned int> asked, std::uint16_t handled)
+{
+    return asked && static_cast<std::int16_t>(static_cast<std::uint16_t>(*asked) - handled) > 0;
+}
+
+// Asked anew, the last answer not yet read tells nothing more.
+void TX11FrameSource::AskAnnouncedFrame(Watched &watched)
 {
     if (!watched.window || m_x11->extents == XCB_ATOM_NONE)
         return;
+    if (watched.extentsAsked)
+        xcb_discard_reply(m_x11->connection, *watched.extentsAsked);
+    watched.extentsAsked = xcb_get_property(m_x11->connection, false, nativeWindow(*watched.window), m_x11->extents,
+                                            XCB_ATOM_CARDINAL, 0, 4)
+                               .sequence;
+}
+
+const std::optional<QMargins> &TX11FrameSource::Announced(Watched &watched)
+{
+    const std::optional<unsigned int> asked = std::exchange(watched.extentsAsked, std::nullopt);
+    if (!asked || !watched.window)
+        return watched.announced;
     const QWidget &window = *watched.window;
-    const auto cookie = xcb_get_property(m_x11->connection, false, nativeWindow(window), m_x11->extents,
-                                         XCB_ATOM_CARDINAL, 0, 4);
-    const TCMemory<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr));
+    const TCMemory<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(m_x11->connection, xcb_get_property_cookie_t{*asked}, nullptr));
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32
         || xcb_get_property_value_length(reply.get()) != 16) {
         watched.announced.reset();
-        return;
+        return watched.announced;
     }
     const qreal ratio = pixelRatio(window);
     const auto *extents = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
     const auto scaled = [ratio](quint32 pixels) { return qRound(qreal(pixels) / ratio); };
     watched.announced = QMargins(scaled(extents[0]), scaled(extents[2]), scaled(extents[1]), scaled(extents[3]));
+    return watched.announced;
 }
 
-void TX11FrameSource::ReadSupported()
+void TX11FrameSource::AskSupported()
 {
-    m_announcesFrames = false;
     if (!m_rootKnown || m_x11->supported == XCB_ATOM_NONE || m_x11->extents == XCB_ATOM_NONE)
         return;
-    const auto cookie = xcb_get_property(m_x11->connection, false, m_root, m_x11->supported, XCB_ATOM_ATOM, 0, 1024);
-    const TCMemory<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, cookie, nullptr));
+    if (m_x11->supportedAsked)
+        xcb_discard_reply(m_x11->connection, m_x11->supportedAsked->sequence);
+    m_x11->supportedAsked = xcb_get_property(m_x11->connection, false, m_root, m_x11->supported, XCB_ATOM_ATOM, 0,
+                                             1024);
+}
+
+bool TX11FrameSource::AnnouncesFrames()
+{
+    const std::optional<xcb_get_property_cookie_t> asked = std::exchange(m_x11->supportedAsked, std::nullopt);
+    if (!asked)
+        return m_announcesFrames;
+    m_announcesFrames = false;
+    const TCMemory<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_x11->connection, *asked, nullptr));
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
-        return;
+        return m_announcesFrames;
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
     m_announcesFrames = std::find(atoms, atoms + count, m_x11->extents) != atoms + count;
+    return m_announcesFrames;
 }

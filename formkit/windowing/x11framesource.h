@@ -21,6 +21,9 @@ class TFrameWatcher;
 // the property change among the X server's events, keeps what it read, and
 // answers from that, so that showing a window costs no round trip to the X
 // server. It keeps the window manager's _NET_SUPPORTED list the same way.
+// Each question goes out as soon as it can be asked and its answer is read
+// only where it is needed: by then it has mostly arrived, and the program
+// does not wait for the X server on the source's account.
 // A hidden window that the window manager maps again by itself is hidden
 // again.
 //
@@ -60,6 +63,9 @@ private:
         // the frame announced, until the window manager has mapped it; in
         // Qt's pixels.
         std::optional<QPoint> placedAt;
+        // The X server's number of the question for the announced frame
+        // while its answer is unread.
+        std::optional<unsigned int> extentsAsked;
     };
 
     Watched *Find(const QWidget &window);
@@ -72,8 +78,13 @@ private:
     void Withdraw(std::uint32_t window);
     void Mapped(Watched &watched);
     void MoveInside(const QWidget &window, QPoint position);
-    void ReadAnnouncedFrame(Watched &watched);
-    void ReadSupported();
+    std::optional<QMargins> CurrentFrame(const QWidget &window);
+    void ReadAtoms();
+    static bool AnsweredBefore(std::optional<unsigned int> asked, std::uint16_t handled);
+    void AskAnnouncedFrame(Watched &watched);
+    const std::optional<QMargins> &Announced(Watched &watched);
+    void AskSupported();
+    bool AnnouncesFrames();
 
     // The X server's connection and the atoms this source speaks of.
     struct Connection;

@@ -9,7 +9,8 @@ import time
 import pytest
 
 import taskbar
-from desktop import RUN_AT_LEAST, RUN_AT_MOST, SETTLED_AFTER, Window, holds_for, true_within, wait_for
+import xtracelog
+from desktop import RUN_AT_LEAST, RUN_AT_MOST, SETTLED_AFTER, Program, Session, Window, holds_for, true_within, wait_for
 from onscreen import bar_steps_on_screen
 
 
@@ -93,6 +94,56 @@ def test_startup_shows_the_main_window_and_closing_it_ends_the_program(session, 
         assert (size, size) in icons, f"the main window has no {size}x{size} icon, only {icons}"
     status = session.close_main_window(main)
     assert status == 0, f"exit status {status} after closing the main window"
+
+
+# What the program asks of the X server to learn the window manager's
+# frames: the atoms it names them by, the root's list of what the window
+# manager does, a window's announced frame and the root window.
+FRAME_QUESTIONS = ("_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "GetGeometry")
+
+
+def traced_start_up(processes, scratch, desktop, program_path, forms):
+    """The program started under xtrace, which logs every request and reply
+    on its way, until its main window is in place; then closed. Returns the
+    log's lines."""
+    trace_path = os.path.join(scratch, "program.xtrace")
+    with Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), {"LANG": "C.UTF-8"},
+                 wrapper=xtracelog.command(desktop.env["DISPLAY"], trace_path)) as program:
+        session = Session(desktop, program, forms)
+        main = session.main_window_in_place()
+        lines = xtracelog.parse(trace_path)
+        assert session.close_main_window(main) == 0
+    return lines
+
+
+def test_the_main_window_is_mapped_without_waiting_for_an_answer_about_frames(processes, scratch, desktop,
+                                                                                program_path, forms):
+    """Up to the main window's map the program waits for no answer to what
+    it asks about frames: each such wait is one round trip more before the
+    window shows on a remote display."""
+    lines = traced_start_up(processes, scratch, desktop, program_path, forms)
+    mapped = xtracelog.find(lines, 0, lambda line: line.kind == "request" and line.opcode() == "MapWindow")
+    # Qt itself reads the atoms and the window manager's list as it starts;
+    # the program's own questions come after Qt's, from the last interning
+    # of the frame request's atom on.
+    asked = max(index for index, line in enumerate(lines[:mapped])
+                if line.opcode() == "InternAtom" and "'_NET_REQUEST_FRAME_EXTENTS'" in line.what)
+    waited = [line.what for line in xtracelog.awaited(lines[asked:mapped])
+              if any(question in line.what for question in FRAME_QUESTIONS)]
+    assert not waited, "before its map the program waited for the X server's answer to:\n" + "\n".join(waited)
+
+
+def test_the_main_windows_first_content_goes_out_before_it_asks_to_be_activated(processes, scratch, desktop,
+                                                                                   program_path, forms):
+    """The program asks the window manager to activate its main window only
+    once the window's first content is out: asked between the map and the
+    first paint, the activation and what Qt reads as the window takes the
+    focus hold that content back by several round trips."""
+    lines = traced_start_up(processes, scratch, desktop, program_path, forms)
+    _, painted = xtracelog.mapped_then_painted(lines, 0)
+    activations = [line.what for line in lines[:painted]
+                   if line.kind == "request" and line.opcode() == "SendEvent" and "_NET_ACTIVE_WINDOW" in line.what]
+    assert not activations, "asked to be activated before its first content:\n" + "\n".join(activations)
 
 
 def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session, program_path):
