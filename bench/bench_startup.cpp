@@ -5,22 +5,19 @@
 // beside a main window of the same size, font and icon on bare Qt, launched
 // alternately in the same run.
 
+#include "support/childprocess.h"
 #include "support/options.h"
 #include "support/processmeter.h"
 #include "support/report.h"
 #include "support/xinput.h"
 #include "support/xwindowwatcher.h"
 
-#include <csignal>
 #include <cstdio>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <utility>
-
-extern char **environ;
+#include <vector>
 
 namespace {
 
@@ -51,31 +48,10 @@ struct Launch
     double PeakAfterRunMiB = 0;
 };
 
-// A launched program, ended when this goes.
-class Process
+double peakMiB(const ChildProcess &process)
 {
-public:
-    Process(const char *path, const char *argument)
-    {
-        std::string name = path;
-        std::string option = argument ? argument : "";
-        char *arguments[] = {name.data(), argument ? option.data() : nullptr, nullptr};
-        if (posix_spawn(&m_pid, path, nullptr, nullptr, arguments, environ) != 0)
-            throw std::runtime_error(std::string("cannot launch ") + path);
-    }
-    ~Process()
-    {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    Process(const Process &) = delete;
-    Process &operator=(const Process &) = delete;
-
-    double PeakMiB() const { return static_cast<double>(ProcessMeter::StatusKiB(m_pid, "VmHWM")) / 1024; }
-
-private:
-    pid_t m_pid = 0;
-};
+    return static_cast<double>(ProcessMeter::StatusKiB(process.Pid(), "VmHWM")) / 1024;
+}
 
 XWindowWatcher::Change waitForChange(const XWindowWatcher &watcher, xcb_window_t window, XWindowWatcher::Seen seen,
                                      BenchClock::time_point after, const char *what)
@@ -94,7 +70,7 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     watcher.ClearChanges();
     Launch result;
     const BenchClock::time_point launched = BenchClock::now();
-    const Process process(path, argument);
+    const ChildProcess process(argument ? std::vector<std::string>{path, argument} : std::vector<std::string>{path});
     const XWindowWatcher::Change mapped = waitForChange(watcher, 0, XWindowWatcher::Seen::Shown, launched,
                                                         "the main window did not come up on the screen");
     result.MappedMs = Milliseconds(mapped.At - launched);
@@ -102,7 +78,7 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
                                                        "the main window did not draw its Start button");
     result.DrawnMs = Milliseconds(drawn.At - launched);
     std::this_thread::sleep_for(Settle);
-    result.PeakStartedMiB = process.PeakMiB();
+    result.PeakStartedMiB = peakMiB(process);
     if (!useIt)
         return result;
 
@@ -119,7 +95,7 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     const BenchClock::time_point cancelled = input.ReleaseButton();
     waitForChange(watcher, dialog.Window, XWindowWatcher::Seen::Hidden, cancelled, "Cancel did not hide the dialog");
     std::this_thread::sleep_for(Settle);
-    result.PeakAfterRunMiB = process.PeakMiB();
+    result.PeakAfterRunMiB = peakMiB(process);
     return result;
 }
 
