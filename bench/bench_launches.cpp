@@ -115,13 +115,13 @@ XTraceLog sentByLaunch(const std::string &command, XWindowWatcher &watcher)
     const std::string logPath = log.fileName().toStdString();
     watcher.ClearChanges();
     const BenchClock::time_point launched = BenchClock::now();
-    const ChildProcess traced({"xtrace", "-n", "-d", display, "-D", tracerDisplay(), "-o", logPath, "--", command});
+    const ChildProcess traced({WAITFORM_XTRACE, "-n", "-d", display, "-D", tracerDisplay(), "-o", logPath, "--", command});
     waitUntilDrawn(watcher, launched);
     return XTraceLog::CountFile(logPath);
 }
 
-void printPair(const std::string &figure, const std::string &floorFigure, const Samples &program,
-               const Samples &bare, Unit unit)
+void printPair(const std::string &figure, const std::string &floorFigure, const Samples &program, const Samples &bare,
+               Unit unit)
 {
     const ToFloor ratio = ToFloor::Ratios(program, bare);
     PrintRow({figure, program, unit, TargetText, ratio, Verdict::AtMost(ratio, Target)});

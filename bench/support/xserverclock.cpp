@@ -30,8 +30,7 @@ pid_t serverPid()
 
 } // namespace
 
-XServerClock::XServerClock()
-    : m_pid(serverPid())
+XServerClock::XServerClock() : m_pid(serverPid())
 {
     if (clock_getcpuclockid(m_pid, &m_clock) != 0)
         throw std::runtime_error("cannot read the X server's CPU time");

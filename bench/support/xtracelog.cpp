@@ -10,7 +10,8 @@ namespace {
 
 // Skips the characters that pass the test from the front of text; whether
 // there was at least one.
-template <typename Test> bool skipWhile(std::string_view &text, Test test)
+template <typename Test>
+bool skipWhile(std::string_view &text, Test test)
 {
     std::size_t length = 0;
     while (length < text.size() && test(static_cast<unsigned char>(text[length])))
