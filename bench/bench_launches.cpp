@@ -115,7 +115,8 @@ XTraceLog sentByLaunch(const std::string &command, XWindowWatcher &watcher)
     const std::string logPath = log.fileName().toStdString();
     watcher.ClearChanges();
     const BenchClock::time_point launched = BenchClock::now();
-    const ChildProcess traced({WAITFORM_XTRACE, "-n", "-d", display, "-D", tracerDisplay(), "-o", logPath, "--", command});
+    const ChildProcess traced(
+        {WAITFORM_XTRACE, "-n", "-d", display, "-D", tracerDisplay(), "-o", logPath, "--", command});
     waitUntilDrawn(watcher, launched);
     return XTraceLog::CountFile(logPath);
 }
@@ -164,9 +165,9 @@ void benchmarkAtOnce(const BenchOptions &options, const Programs &programs, XWin
               + " each way");
 }
 
-void benchmarkServerCpu(const BenchOptions &options, const Programs &programs, XWindowWatcher &watcher)
+void benchmarkServerCpu(const BenchOptions &options, const Programs &programs, const XServerClock &server,
+                        XWindowWatcher &watcher)
 {
-    const XServerClock server;
     Samples program, bare;
     const int least = options.Count(20, 1);
     const int most = options.Count(120, 1);
@@ -197,12 +198,12 @@ void benchmark(const BenchOptions &options)
     watcher.WatchDrawnContent(StartCaption);
     // Once each first, so that every measured launch finds the same warm
     // caches.
-    const XServerClock warm;
-    serverCpuOfLaunch(programs.Program, warm, watcher);
-    serverCpuOfLaunch(programs.Bare, warm, watcher);
+    const XServerClock server;
+    serverCpuOfLaunch(programs.Program, server, watcher);
+    serverCpuOfLaunch(programs.Bare, server, watcher);
 
     benchmarkAtOnce(options, programs, watcher);
-    benchmarkServerCpu(options, programs, watcher);
+    benchmarkServerCpu(options, programs, server, watcher);
     benchmarkRequests(programs, watcher);
 }
 
