@@ -17,7 +17,6 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -84,7 +83,7 @@ void waitUntilDrawn(const XWindowWatcher &watcher, BenchClock::time_point launch
 
 // The X server's CPU time in milliseconds for one launch, until its main
 // window has drawn and settled.
-double serverCpuOfLaunch(const std::string &command, const XServerClock &server, XWindowWatcher &watcher)
+double serverCpuOfLaunch(const std::string &command, XServerClock server, XWindowWatcher &watcher)
 {
     watcher.ClearChanges();
     const double before = server.CpuSeconds();
@@ -106,17 +105,15 @@ std::string tracerDisplay()
 // settled, counted before it is ended, so that nothing of its end is.
 XTraceLog sentByLaunch(const std::string &command, XWindowWatcher &watcher)
 {
-    const char *display = std::getenv("DISPLAY");
-    if (!display)
-        throw std::runtime_error("no X server: set DISPLAY");
     QTemporaryFile log;
     if (!log.open())
         throw std::runtime_error("cannot make a file for xtrace's log");
     const std::string logPath = log.fileName().toStdString();
     watcher.ClearChanges();
     const BenchClock::time_point launched = BenchClock::now();
-    const ChildProcess traced(
-        {WAITFORM_XTRACE, "-n", "-d", display, "-D", tracerDisplay(), "-o", logPath, "--", command});
+    // xtrace passes on to the server that $DISPLAY names, which has no
+    // authorisation to copy, and runs the command on a display of its own.
+    const ChildProcess traced({WAITFORM_XTRACE, "-n", "-D", tracerDisplay(), "-o", logPath, "--", command});
     waitUntilDrawn(watcher, launched);
     return XTraceLog::CountFile(logPath);
 }
@@ -141,7 +138,7 @@ void printCount(const std::string &figure, const std::string &floorFigure, doubl
     PrintRow({floorFigure, bareCount, unit, "", std::nullopt, std::nullopt});
 }
 
-void benchmarkAtOnce(const BenchOptions &options, const Programs &programs, XWindowWatcher &watcher)
+void benchmarkAtOnce(BenchOptions options, const Programs &programs, XWindowWatcher &watcher)
 {
     const int one = ChildProcess::FirstProcessor();
     Samples all, bareAll, pinned, barePinned;
@@ -165,8 +162,7 @@ void benchmarkAtOnce(const BenchOptions &options, const Programs &programs, XWin
               + " each way");
 }
 
-void benchmarkServerCpu(const BenchOptions &options, const Programs &programs, const XServerClock &server,
-                        XWindowWatcher &watcher)
+void benchmarkServerCpu(BenchOptions options, const Programs &programs, XServerClock server, XWindowWatcher &watcher)
 {
     Samples program, bare;
     const int least = options.Count(20, 1);
@@ -190,7 +186,7 @@ void benchmarkRequests(const Programs &programs, XWindowWatcher &watcher)
                static_cast<double>(program.Bytes) / 1024, static_cast<double>(bare.Bytes) / 1024, Units::KiB);
 }
 
-void benchmark(const BenchOptions &options)
+void benchmark(BenchOptions options)
 {
     const Programs programs;
     XWindowWatcher watcher;
