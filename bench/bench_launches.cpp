@@ -50,7 +50,7 @@ struct Programs
     std::string Bare = WAITFORM_BARE_WINDOW;
 };
 
-// Launches count copies of the command at once and returns the time until
+// Launches AtOnce copies of the command at once and returns the time until
 // all their main windows are on the screen; all are ended before it
 // returns.
 double launchAtOnce(const std::string &command, std::optional<int> processor, XWindowWatcher &watcher)
