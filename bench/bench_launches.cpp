@@ -4,17 +4,15 @@
 // X server runs where it always does); the X server's CPU time for one
 // launch until its main window shows its first content and has settled;
 // and the requests and bytes that one launch sends the X server in that
-// time, as xtrace counts them. Each beside the main window on bare Qt with
+// time, counted on their way to it. Each beside the main window on bare Qt with
 // the same size, font and icon, launched alternately in the same run.
 
 #include "support/childprocess.h"
 #include "support/options.h"
 #include "support/report.h"
+#include "support/xrequestcounter.h"
 #include "support/xserverclock.h"
-#include "support/xtracelog.h"
 #include "support/xwindowwatcher.h"
-
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <memory>
@@ -22,7 +20,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -94,28 +91,16 @@ double serverCpuOfLaunch(const std::string &command, XServerClock server, XWindo
     return (after - before) * 1000;
 }
 
-// A display number for xtrace's own display, away from those that virtual
-// desktops take from the bottom up.
-std::string tracerDisplay()
-{
-    return ":" + std::to_string(1000 + getpid() % 8000);
-}
-
 // What one launch sends the X server until its main window has drawn and
 // settled, counted before it is ended, so that nothing of its end is.
-XTraceLog sentByLaunch(const std::string &command, XWindowWatcher &watcher)
+XRequestCounter::Sent sentByLaunch(const std::string &command, XWindowWatcher &watcher)
 {
-    QTemporaryFile log;
-    if (!log.open())
-        throw std::runtime_error("cannot make a file for xtrace's log");
-    const std::string logPath = log.fileName().toStdString();
+    const XRequestCounter counter;
     watcher.ClearChanges();
     const BenchClock::time_point launched = BenchClock::now();
-    // xtrace passes on to the server that $DISPLAY names, which has no
-    // authorisation to copy, and runs the command on a display of its own.
-    const ChildProcess traced({WAITFORM_XTRACE, "-n", "-D", tracerDisplay(), "-o", logPath, "--", command});
+    const ChildProcess process({"env", "DISPLAY=" + counter.Display(), command});
     waitUntilDrawn(watcher, launched);
-    return XTraceLog::CountFile(logPath);
+    return counter.SentSoFar();
 }
 
 void printPair(const std::string &figure, const std::string &floorFigure, const Samples &program, const Samples &bare,
@@ -177,8 +162,8 @@ void benchmarkServerCpu(BenchOptions options, const Programs &programs, XServerC
 
 void benchmarkRequests(const Programs &programs, XWindowWatcher &watcher)
 {
-    const XTraceLog program = sentByLaunch(programs.Program, watcher);
-    const XTraceLog bare = sentByLaunch(programs.Bare, watcher);
+    const XRequestCounter::Sent program = sentByLaunch(programs.Program, watcher);
+    const XRequestCounter::Sent bare = sentByLaunch(programs.Bare, watcher);
     printCount("requests one launch sends the X server, to first content and settled",
                "  floor: the same, bare Qt window", static_cast<double>(program.Requests),
                static_cast<double>(bare.Requests), Units::Requests);
