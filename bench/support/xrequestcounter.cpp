@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <array>
 #include <cerrno>
@@ -36,11 +37,18 @@ socklen_t addressLength(const sockaddr_un &address, bool abstract)
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path);
 }
 
-int displayNumber(const char *display)
+// The number of the display that $DISPLAY names, as xcb reads it; only a
+// display on this machine's local socket has one here.
+int displayNumber()
 {
-    if (!display || display[0] != ':')
+    char *host = nullptr;
+    int display = 0;
+    const bool parsed = xcb_parse_display(nullptr, &host, &display, nullptr) != 0;
+    const bool local = parsed && host && host[0] == '\0';
+    std::free(host);
+    if (!local)
         throw std::runtime_error("the X server is not on this machine's local socket: DISPLAY is not :N");
-    return std::atoi(display + 1);
+    return display;
 }
 
 // A connection to the server's socket, or -1.
@@ -60,7 +68,7 @@ int connectTo(int number)
 
 XRequestCounter::XRequestCounter()
 {
-    m_server = displayNumber(std::getenv("DISPLAY"));
+    m_server = displayNumber();
     m_listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // A display number away from those that X servers take from the bottom
     // up, the first one free from there.

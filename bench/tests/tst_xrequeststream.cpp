@@ -34,7 +34,7 @@ Bytes opening(char order, std::uint16_t name, std::uint16_t data)
                 big ? low(data) : high(data),
                 0,
                 0};
-    bytes.resize(bytes.size() + (name + 3U) / 4 * 4 + (data + 3U) / 4 * 4, 'a');
+    bytes.resize(bytes.size() + (name + std::size_t{3}) / 4 * 4 + (data + std::size_t{3}) / 4 * 4, 'a');
     return bytes;
 }
 
@@ -42,7 +42,7 @@ Bytes opening(char order, std::uint16_t name, std::uint16_t data)
 Bytes request(std::uint8_t opcode, std::uint16_t units)
 {
     Bytes bytes{opcode, 0, static_cast<std::uint8_t>(units & 0xff), static_cast<std::uint8_t>(units >> 8)};
-    bytes.resize(4U * units, 0xee);
+    bytes.resize(std::size_t{4} * units, 0xee);
     return bytes;
 }
 
@@ -53,7 +53,7 @@ Bytes bigRequest(std::uint32_t units)
     Bytes bytes{72, 2, 0, 0};
     for (int shift = 0; shift < 32; shift += 8)
         bytes.push_back(static_cast<std::uint8_t>(units >> shift));
-    bytes.resize(4U * units, 0xee);
+    bytes.resize(std::size_t{4} * units, 0xee);
     return bytes;
 }
 
