@@ -16,10 +16,11 @@
 
 #include "baseline/barerun.h"
 #include "support/benchmain.h"
+#include "support/childprocess.h"
 #include "support/delayproxy.h"
 #include "support/enabledchangelog.h"
 #include "support/guiwait.h"
-#include "support/launchedprocess.h"
+#include "support/mainwindowwait.h"
 #include "support/options.h"
 #include "support/programdriver.h"
 #include "support/report.h"
@@ -92,7 +93,7 @@ void launchPairs(const char *direct, BenchOptions options)
     const auto launch = [&](const char *path) {
         watcher.ClearChanges();
         const BenchClock::time_point launched = BenchClock::now();
-        const LaunchedProcess process(path, nullptr);
+        const ChildProcess process({path});
         return WaitForMainWindow(watcher, launched);
     };
     // Once each first, so that every measured launch finds the same warm

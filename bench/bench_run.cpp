@@ -45,6 +45,9 @@ constexpr int StepsPerRun = 20;
 // what the program's constant says, so that a constant gone wrong shows.
 constexpr std::uint32_t ExpectedIntervalMs = 500;
 constexpr double StepIntervalMs = ExpectedIntervalMs;
+// A whole run's CPU, as a ratio to the same run on bare Qt, whose bar
+// repaints as setValue alone repaints it.
+constexpr double RunCpuTarget = 1.05;
 
 struct Pause
 {
@@ -278,8 +281,8 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
     const Series program(runs), bare(bareRuns), loaded(loadedRuns), loadedBare(loadedBareRuns);
 
     const ToFloor cpu = ToFloor::Ratios(program.Cpu, bare.Cpu);
-    PrintRow({"CPU of one whole run, Start to main window usable", program.Cpu, Units::Seconds, "<= 1.15x floor", cpu,
-              Verdict::AtMost(cpu, 1.15)});
+    PrintRow({"CPU of one whole run, Start to main window usable", program.Cpu, Units::Seconds, "<= 1.05x floor", cpu,
+              Verdict::AtMost(cpu, RunCpuTarget)});
     PrintRow({"  floor: the same run on bare Qt", bare.Cpu, Units::Seconds, "", std::nullopt, std::nullopt});
     Samples cpuShare;
     for (const double seconds : program.Cpu.Values())
@@ -340,7 +343,7 @@ void benchmark(ProgramDriver &driver, BenchOptions options)
     // open then says it is within noise.
     takePairs(driver, bare, runs, bareRuns, options.Count(7, 1), options.Count(30, 1), [&] {
         const Series program(runs), floor(bareRuns);
-        return PairsEnough(ToFloor::Ratios(program.Cpu, floor.Cpu), 1.15)
+        return PairsEnough(ToFloor::Ratios(program.Cpu, floor.Cpu), RunCpuTarget)
                && PairsEnough(ToFloor::Differences(program.WaitErrorMedians, floor.WaitErrorMedians), 0.1)
                && PairsEnough(ToFloor::Differences(program.WorstWaitErrors, floor.WorstWaitErrors), 1)
                && PairsEnough(ToFloor::Ratios(program.UpdateMedians, floor.UpdateMedians), 1.15)

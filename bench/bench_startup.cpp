@@ -5,8 +5,10 @@
 // beside a main window of the same size, font and icon on bare Qt, launched
 // alternately in the same run.
 
-#include "support/launchedprocess.h"
+#include "support/childprocess.h"
+#include "support/mainwindowwait.h"
 #include "support/options.h"
+#include "support/processmeter.h"
 #include "support/report.h"
 #include "support/xinput.h"
 #include "support/xwindowwatcher.h"
@@ -16,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,11 @@ struct Launch
     double PeakAfterRunMiB = 0;
 };
 
+double peakMiB(const ChildProcess &process)
+{
+    return static_cast<double>(ProcessMeter::StatusKiB(process.Pid(), "VmHWM")) / 1024;
+}
+
 // Launches the program and waits for its main window on the screen; with
 // "useIt", Start is pressed on the keyboard and Cancel clicked, the way a
 // user who tries the program does, before the peak is read again.
@@ -54,12 +62,12 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     watcher.ClearChanges();
     Launch result;
     const BenchClock::time_point launched = BenchClock::now();
-    const LaunchedProcess process(path, argument);
+    const ChildProcess process(argument ? std::vector<std::string>{path, argument} : std::vector<std::string>{path});
     const StartupMoments up = WaitForMainWindow(watcher, launched);
     result.MappedMs = up.MappedMs;
     result.DrawnMs = up.DrawnMs;
     std::this_thread::sleep_for(Settle);
-    result.PeakStartedMiB = process.PeakMiB();
+    result.PeakStartedMiB = peakMiB(process);
     if (!useIt)
         return result;
 
@@ -76,7 +84,7 @@ Launch launch(const char *path, const char *argument, XWindowWatcher &watcher, X
     const BenchClock::time_point cancelled = input.ReleaseButton();
     RequireChange(watcher, dialog.Window, XWindowWatcher::Seen::Hidden, cancelled, "Cancel did not hide the dialog");
     std::this_thread::sleep_for(Settle);
-    result.PeakAfterRunMiB = process.PeakMiB();
+    result.PeakAfterRunMiB = peakMiB(process);
     return result;
 }
 

@@ -20,6 +20,7 @@ inline constexpr Unit Microseconds{"us", 1};
 inline constexpr Unit Percent{"%", 3};
 inline constexpr Unit MiB{"MiB", 1};
 inline constexpr Unit KiB{"KiB", 0};
+inline constexpr Unit Requests{"requests", 0};
 } // namespace Units
 
 // How a figure stands to its floor, pair by pair: each pair is a

@@ -117,6 +117,15 @@ std::optional<XWindowWatcher::Change> XWindowWatcher::WaitForChange(xcb_window_t
     return FindChange(window, what, after);
 }
 
+std::optional<XWindowWatcher::Change> XWindowWatcher::WaitForChanges(Seen what, BenchClock::time_point after,
+                                                                     std::size_t count,
+                                                                     std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, timeout, [&] { return FindChanges(what, after, count).has_value(); });
+    return FindChanges(what, after, count);
+}
+
 void XWindowWatcher::ClearChanges()
 {
     const std::lock_guard lock(m_mutex);
@@ -352,6 +361,17 @@ std::optional<XWindowWatcher::Change> XWindowWatcher::FindChange(xcb_window_t wi
 {
     for (const Change &change : m_changes) {
         if (change.What == what && change.At > after && (!window || change.Window == window))
+            return change;
+    }
+    return std::nullopt;
+}
+
+std::optional<XWindowWatcher::Change> XWindowWatcher::FindChanges(Seen what, BenchClock::time_point after,
+                                                                  std::size_t count) const
+{
+    std::size_t found = 0;
+    for (const Change &change : m_changes) {
+        if (change.What == what && change.At > after && ++found == count)
             return change;
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -81,6 +82,11 @@ public:
     std::optional<Change> WaitForChange(xcb_window_t window, Seen what, BenchClock::time_point after,
                                         std::chrono::milliseconds timeout) const;
 
+    // Blocks until count changes of the given kind, of any windows, have
+    // come after a moment, for at most the timeout; the last of them.
+    std::optional<Change> WaitForChanges(Seen what, BenchClock::time_point after, std::size_t count,
+                                         std::chrono::milliseconds timeout) const;
+
     // Forgets the changes seen so far.
     void ClearChanges();
 
@@ -107,6 +113,7 @@ private:
     void Damaged(xcb_window_t window, BenchClock::time_point at);
     bool HasText(xcb_window_t window) const;
     std::optional<Change> FindChange(xcb_window_t window, Seen what, BenchClock::time_point after) const;
+    std::optional<Change> FindChanges(Seen what, BenchClock::time_point after, std::size_t count) const;
     bool IsMapped(xcb_window_t window) const;
 
     xcb_connection_t *m_connection = nullptr;

@@ -1,13 +1,6 @@
-#include "launchedprocess.h"
-#include "processmeter.h"
+#include "mainwindowwait.h"
 
-#include <csignal>
-#include <spawn.h>
 #include <stdexcept>
-#include <string>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
 
@@ -18,26 +11,6 @@ using namespace std::chrono_literals;
 constexpr auto Patience = 10s;
 
 } // namespace
-
-LaunchedProcess::LaunchedProcess(const char *path, const char *argument)
-{
-    std::string name = path;
-    std::string option = argument ? argument : "";
-    char *arguments[] = {name.data(), argument ? option.data() : nullptr, nullptr};
-    if (posix_spawn(&m_pid, path, nullptr, nullptr, arguments, environ) != 0)
-        throw std::runtime_error(std::string("cannot launch ") + path);
-}
-
-LaunchedProcess::~LaunchedProcess()
-{
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
-}
-
-double LaunchedProcess::PeakMiB() const
-{
-    return static_cast<double>(ProcessMeter::StatusKiB(m_pid, "VmHWM")) / 1024;
-}
 
 XWindowWatcher::Change RequireChange(const XWindowWatcher &watcher, xcb_window_t window, XWindowWatcher::Seen seen,
                                      BenchClock::time_point after, const char *what)

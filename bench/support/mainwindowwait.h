@@ -1,29 +1,8 @@
-#ifndef LAUNCHEDPROCESS_H
-#define LAUNCHEDPROCESS_H
+#ifndef MAINWINDOWWAIT_H
+#define MAINWINDOWWAIT_H
 
 #include "benchclock.h"
 #include "xwindowwatcher.h"
-
-#include <sys/types.h>
-
-// A program launched with the benchmark's environment, ended (SIGTERM, then
-// waited for) when this goes.
-class LaunchedProcess
-{
-public:
-    // "argument" may be null; throws std::runtime_error when the program
-    // cannot be launched.
-    LaunchedProcess(const char *path, const char *argument);
-    ~LaunchedProcess();
-
-    LaunchedProcess(const LaunchedProcess &) = delete;
-    LaunchedProcess &operator=(const LaunchedProcess &) = delete;
-
-    double PeakMiB() const;
-
-private:
-    pid_t m_pid = 0;
-};
 
 // How a launched program's main window came up, in milliseconds since the
 // launch: on the screen, and with its content drawn where the watcher
