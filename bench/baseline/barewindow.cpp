@@ -2,18 +2,16 @@
 // form resource: the same size, caption, font, icon and Start button. Built
 // only for the benchmarks, as the floor for start-up time and memory.
 
+#include "bareicon.h"
+
 #include <QApplication>
-#include <QIcon>
 #include <QPushButton>
 #include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QIcon icon(QStringLiteral(":/icons/MAINICON.xpm"));
-    for (const int size : {16, 22, 24, 48, 64, 128})
-        icon.addFile(QStringLiteral(":/icons/MAINICON-%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
+    UseProgramIcon();
 
     QWidget window;
     QFont font(QStringLiteral("IPAPGothic"));
