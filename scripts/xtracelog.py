@@ -30,6 +30,7 @@ REQUEST = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):<:(?P<seq>[0-9a-f]+):\s*(
 REPLY = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):>:(?P<seq>[0-9a-f]+):\s*\d+: Reply to ")
 EVENT = re.compile(r"^(?P<time>[\d.]+) (?P<conn>\d+):>:[0-9a-f]+: Event (?P<what>.*)$")
 OPCODE = re.compile(r"^(?:(?P<ext>[\w-]+)-)?Request\([\d,]+\): (?P<name>\w+)")
+RELEASE = re.compile(r"XInputExtension\(131\) ButtonRelease\(5\) deviceid=\S+ time=(0x[0-9a-f]+)")
 DRAWABLE = re.compile(r"(?:^|\s)(?:dst-)?drawable=(0x[0-9a-f]+)")
 WINDOW = re.compile(r"window=(0x[0-9a-f]+)")
 
@@ -94,6 +95,17 @@ def find(lines, start, test):
         if test(lines[index]):
             return index
     raise LookupError(f"the trace ends before what it waits for (from line {start})")
+
+
+def released(lines, start, other_than=None):
+    """The next release of a mouse button from start on, other than the one
+    at the X server's time other_than (a pointer's release comes once for
+    each device that reports it), and its time."""
+    def test(line):
+        match = line.kind == "event" and RELEASE.search(line.what)
+        return bool(match) and match.group(1) != other_than
+    index = find(lines, start, test)
+    return index, RELEASE.search(lines[index].what).group(1)
 
 
 def mapped_then_painted(lines, start):

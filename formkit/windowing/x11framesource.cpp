@@ -1,5 +1,6 @@
 #include "formkit/windowing/x11framesource.h"
 #include "formkit/core/cmemory.h"
+#include "formkit/forms/firstpaintwatcher.h"
 #include "formkit/forms/framewatcher.h"
 
 #include <QGuiApplication>
@@ -86,9 +87,15 @@ TX11FrameSource::~TX11FrameSource()
     }
     if (m_x11->supportedAsked)
         xcb_discard_reply(m_x11->connection, m_x11->supportedAsked->sequence);
-    for (const Watched &watched : m_watched) {
-        if (watched.extentsAsked)
-            xcb_discard_reply(m_x11->connection, *watched.extentsAsked);
+    for (const Watched &watched : m_watched)
+        DiscardAnswers(watched);
+}
+
+void TX11FrameSource::DiscardAnswers(const Watched &watched) const
+{
+    for (const std::optional<unsigned int> asked : {watched.extentsAsked, watched.landingAsked}) {
+        if (asked)
+            xcb_discard_reply(m_x11->connection, *asked);
     }
 }
 
@@ -110,13 +117,17 @@ void TX11FrameSource::Watch(QWidget &window, TFrameListener listener)
     if (!m_rootKnown)
         FindScreen(nativeWindow(window));
     auto *watcher = new TFrameWatcher(window, *this, std::move(listener)); // the window's child
-    m_watched.push_back({&window, watcher, std::nullopt, std::nullopt, std::nullopt});
+    Watched &watched = m_watched.emplace_back();
+    watched.window = &window;
+    watched.watcher = watcher;
+    // Of a window made before, nothing says it was never on screen.
+    watched.mappedBefore = madeBefore;
     connect(&window, &QObject::destroyed, this, &TX11FrameSource::Forget);
     // The property may be there already on a window made before: a window
     // manager sets it on a window it has seen, and says nothing more. A
     // window made just now is new to the window manager, and has none.
     if (madeBefore)
-        AskAnnouncedFrame(m_watched.back());
+        AskAnnouncedFrame(watched);
     RequestFrame(window);
 }
 
@@ -166,7 +177,12 @@ void TX11FrameSource::PlaceHidden(QWidget &window, const QPoint &position)
     // window's size hints as it is mapped.
     if (asked != window.geometry().topLeft())
         window.setGeometry(QRect(asked, window.size()));
-    MoveInside(window, asked);
+    // A window never mapped is where Qt put it, and Qt puts it where it now
+    // belongs as it shows it; moved before the map as well, it would be
+    // configured twice, and Qt waits for the X server at each notice of it.
+    const Watched *watched = Find(window);
+    if (!watched || watched->mappedBefore)
+        MoveInside(window, asked);
 }
 
 void TX11FrameSource::MoveInside(const QWidget &window, QPoint position)
@@ -208,9 +224,12 @@ bool TX11FrameSource::nativeEventFilter(const QByteArray &eventType, void *messa
         // withdrawal: it stays hidden.
         const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
         Watched *watched = map->event == map->window ? FindNative(map->window) : nullptr;
-        if (watched && watched->window && !watched->window->isVisible())
+        if (!watched || !watched->window)
+            break;
+        watched->mappedBefore = true;
+        if (!watched->window->isVisible())
             Withdraw(map->window);
-        else if (watched && watched->window)
+        else
             Mapped(*watched);
         break;
     }
@@ -245,8 +264,8 @@ void TX11FrameSource::Forget(QObject *window)
 {
     std::erase_if(m_watched, [this, window](const Watched &watched) {
         const bool gone = !watched.window || watched.window == window;
-        if (gone && watched.extentsAsked)
-            xcb_discard_reply(m_x11->connection, *watched.extentsAsked);
+        if (gone)
+            DiscardAnswers(watched);
         return gone;
     });
 }
@@ -307,27 +326,50 @@ void TX11FrameSource::Withdraw(std::uint32_t window)
 // whose inside is one frame's corner past it was framed at the place
 // instead. A window moved once it is on screen has its inside put where it
 // is asked to go by every window manager, so the window is moved back.
+// The question goes out at the map and its answer is read once the window's
+// first content is out: waited for at the map, it would hold that content
+// back, and Qt would take in the window manager's later news before it too,
+// each with a wait of its own.
 void TX11FrameSource::Mapped(Watched &watched)
 {
     const std::optional<QPoint> placedAt = std::exchange(watched.placedAt, std::nullopt);
-    Announced(watched);
-    if (!placedAt || m_framesAtPlaceAsked || !watched.announced || !m_rootKnown)
+    if (!placedAt || m_framesAtPlaceAsked || !m_rootKnown || !watched.watcher)
         return;
-    const QPoint corner(watched.announced->left(), watched.announced->top());
-    if (corner.isNull())
+    if (watched.landingAsked)
+        xcb_discard_reply(m_x11->connection, *watched.landingAsked);
+    watched.landingAsked =
+        xcb_translate_coordinates(m_x11->connection, nativeWindow(*watched.window), m_root, 0, 0).sequence;
+    watched.landingPlacedAt = *placedAt;
+    xcb_flush(m_x11->connection);
+    new TFirstPaintWatcher(*watched.window, watched.watcher,
+                           [this, window = watched.window] { CheckLanding(*window); });
+}
+
+void TX11FrameSource::CheckLanding(const QWidget &window)
+{
+    Watched *watched = Find(window);
+    if (!watched)
         return;
-    const QWidget &window = *watched.window;
-    const auto cookie = xcb_translate_coordinates(m_x11->connection, nativeWindow(window), m_root, 0, 0);
+    const std::optional<unsigned int> asked = std::exchange(watched->landingAsked, std::nullopt);
+    if (!asked)
+        return;
     const TCMemory<xcb_translate_coordinates_reply_t> reply(
-        xcb_translate_coordinates_reply(m_x11->connection, cookie, nullptr));
-    if (!reply)
+        xcb_translate_coordinates_reply(m_x11->connection, xcb_translate_coordinates_cookie_t{*asked}, nullptr));
+    const std::optional<QMargins> &frame = Announced(*watched);
+    if (!reply || m_framesAtPlaceAsked || !frame)
+        return;
+    const QPoint corner(frame->left(), frame->top());
+    if (corner.isNull())
         return;
     const qreal ratio = pixelRatio(window);
     const QPoint inside(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
-    if (inside != *placedAt + corner)
+    if (inside != watched->landingPlacedAt + corner)
         return;
     m_framesAtPlaceAsked = true;
-    MoveInside(window, *placedAt);
+    // Qt follows the window to where it landed; a window placed anew since
+    // is on its way to where the form now wants it.
+    if (window.geometry().topLeft() == inside)
+        MoveInside(window, watched->landingPlacedAt);
 }
 
 // An event carries the number of the last request that the X server had

@@ -66,17 +66,26 @@ private:
         // The X server's number of the question for the announced frame
         // while its answer is unread.
         std::optional<unsigned int> extentsAsked;
+        // The question where the window's inside landed as it was mapped,
+        // while its answer is unread, and the place the form gave it.
+        std::optional<unsigned int> landingAsked;
+        QPoint landingPlacedAt;
+        // The window manager has mapped the window: it may have moved it
+        // since, and Qt's idea of its place may no longer be the X server's.
+        bool mappedBefore = false;
     };
 
     Watched *Find(const QWidget &window);
     const Watched *Find(const QWidget &window) const;
     Watched *FindNative(std::uint32_t window);
     void Forget(QObject *window);
+    void DiscardAnswers(const Watched &watched) const;
 
     void FindScreen(std::uint32_t window);
     void RequestFrame(const QWidget &window);
     void Withdraw(std::uint32_t window);
     void Mapped(Watched &watched);
+    void CheckLanding(const QWidget &window);
     void MoveInside(const QWidget &window, QPoint position);
     std::optional<QMargins> CurrentFrame(const QWidget &window);
     void ReadAtoms();

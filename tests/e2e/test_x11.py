@@ -146,6 +146,39 @@ def test_the_main_windows_first_content_goes_out_before_it_asks_to_be_activated(
     assert not activations, "asked to be activated before its first content:\n" + "\n".join(activations)
 
 
+def traced_first_dialog(processes, scratch, desktop, program_path, forms):
+    """The program started under xtrace until its dialog, shown by Start for
+    the first time, is centred over the main window; then cancelled and
+    closed. Returns the log's lines."""
+    trace_path = os.path.join(scratch, "program.xtrace")
+    with Program(processes, desktop, program_path, os.path.join(scratch, "program.log"), {"LANG": "C.UTF-8"},
+                 wrapper=xtracelog.command(desktop.env["DISPLAY"], trace_path)) as program:
+        session = Session(desktop, program, forms)
+        main = session.main_window_in_place()
+        session.click_start(main)
+        dialog = session.dialog()
+        wait_until_centred(dialog, main)
+        lines = xtracelog.parse(trace_path)
+        session.cancel_and_close(dialog, main)
+    return lines
+
+
+def test_the_dialog_is_put_in_its_place_once_before_its_first_map(processes, scratch, desktop, program_path,
+                                                                   forms):
+    """Shown for the first time, the dialog goes to its place in one request
+    before its map: a window never mapped is where Qt put it, and Qt waits
+    for the X server at each notice of a move that the window manager has
+    carried out, one round trip more before the dialog shows."""
+    lines = traced_first_dialog(processes, scratch, desktop, program_path, forms)
+    _, content = xtracelog.mapped_then_painted(lines, 0)
+    start, _ = xtracelog.released(lines, content)
+    mapped, _ = xtracelog.mapped_then_painted(lines, start)
+    dialog = lines[mapped].target()
+    moves = [line.what for line in lines[start:mapped] if line.kind == "request"
+             and line.opcode() == "ConfigureWindow" and line.target() == dialog and "{x=" in line.what]
+    assert len(moves) <= 1, "the dialog was moved more than once before its map:\n" + "\n".join(moves)
+
+
 def test_a_run_closes_the_dialog_by_itself_and_start_works_again(session, program_path):
     main = session.main_window_in_place()
     session.click_start(main)
