@@ -14,11 +14,10 @@
 // connections of its own straight to the server: every moment is taken
 // where the desktop shows it, with no delay of its own.
 
-#include "baseline/barerun.h"
+#include "support/barecycles.h"
 #include "support/benchmain.h"
 #include "support/childprocess.h"
 #include "support/delayproxy.h"
-#include "support/enabledchangelog.h"
 #include "support/guiwait.h"
 #include "support/mainwindowwait.h"
 #include "support/options.h"
@@ -30,7 +29,6 @@
 #include "formkit/application/platformintegration.h"
 
 #include <QByteArray>
-#include <QProgressBar>
 
 #include <cstdio>
 #include <stdexcept>
@@ -160,66 +158,17 @@ Cycle programCycle(ProgramDriver &driver)
     return cycle;
 }
 
-// Start and Cancel on the bare run, its dialog drawn and its main window
+// The same cycle on the bare run, its dialog drawn and its main window
 // enabled seen as the program's are.
-class BareCycles
+Cycle bareCycle(BareCycles &bare)
 {
-public:
-    BareCycles(ProgramDriver &driver, XWindowWatcher &watcher)
-        : m_driver(driver),
-          m_watcher(watcher),
-          m_enabled(m_run.MainWindow())
-    {
-        QObject::connect(m_run.Bar(), &QProgressBar::valueChanged, m_run.MainWindow(), [this](int position) {
-            m_stepped = m_stepped || position > 0;
-            GuiWait::Poke();
-        });
-        if (!GuiWait::Until(
-                [&] {
-                    return WindowChangeAfter(m_watcher, m_run.MainWindow(), XWindowWatcher::Seen::Shown, {})
-                        .has_value();
-                },
-                Patience))
-            throw std::runtime_error("the bare main window did not come up on the screen");
-        GuiWait::For(300ms);
-    }
-
-    Cycle Run()
-    {
-        m_watcher.ClearChanges();
-        m_enabled.Clear();
-        m_stepped = false;
-        const BenchClock::time_point started = m_driver.Click(m_run.StartButton());
-        if (!GuiWait::Until([&] { return m_stepped && DialogChange(XWindowWatcher::Seen::Drawn, started); }, Patience))
-            throw std::runtime_error("Start did not bring up the bare dialog drawn");
-        Cycle cycle;
-        cycle.DrawnMs = since(started, DialogChange(XWindowWatcher::Seen::Drawn, started));
-        GuiWait::For(BeforeCancel);
-
-        const BenchClock::time_point cancelled = m_driver.Click(m_run.CancelButton());
-        const auto over = [&] {
-            return DialogChange(XWindowWatcher::Seen::Hidden, cancelled) && m_enabled.First(true, cancelled)
-                   && m_run.WorkerDone();
-        };
-        if (!GuiWait::Until(over, Patience))
-            throw std::runtime_error("Cancel did not hide the bare dialog and give its main window back");
-        cycle.EnabledMs = since(cancelled, m_enabled.First(true, cancelled));
-        cycle.HiddenMs = since(cancelled, DialogChange(XWindowWatcher::Seen::Hidden, cancelled));
-        return cycle;
-    }
-
-private:
-    std::optional<BenchClock::time_point> DialogChange(XWindowWatcher::Seen what, BenchClock::time_point after)
-    {
-        return WindowChangeAfter(m_watcher, m_run.Dialog(), what, after);
-    }
-
-    ProgramDriver &m_driver;
-    XWindowWatcher &m_watcher;
-    BareRun m_run;
-    EnabledChangeLog m_enabled;
-    bool m_stepped = false;
-};
+    const BareCycles::Moments moments = bare.Run(BeforeCancel);
+    Cycle cycle;
+    cycle.DrawnMs = since(moments.Started, moments.Reached);
+    cycle.EnabledMs = since(moments.Cancelled, moments.Enabled);
+    cycle.HiddenMs = since(moments.Cancelled, moments.Hidden);
+    return cycle;
+}
 
 struct Series
 {
@@ -257,12 +206,12 @@ void cyclePairs(const char *direct, BenchOptions options)
     watcher.WatchDrawnContent(CancelCaption);
     XInput input(direct);
     ProgramDriver driver(watcher, input);
-    BareCycles bare(driver, watcher);
+    BareCycles bare(driver, watcher, XWindowWatcher::Seen::Drawn, Patience);
     // The first cycles load what a run needs for good: the dialog's window,
     // fonts, the thread's stack.
     for (int i = 0; i < options.Count(3, 0); ++i) {
         programCycle(driver);
-        bare.Run();
+        bareCycle(bare);
     }
 
     Series program, floor;
@@ -274,7 +223,7 @@ void cyclePairs(const char *direct, BenchOptions options)
     const int most = options.Count(80, 1);
     for (int i = 0; i < most && (i < least || !enough()); ++i) {
         program.Add(programCycle(driver));
-        floor.Add(bare.Run());
+        floor.Add(bareCycle(bare));
     }
     reportCycles(program, floor);
 }
