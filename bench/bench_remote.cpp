@@ -116,16 +116,12 @@ void launchPairs(const char *direct, BenchOptions options)
         bareMapped.Add(bare.MappedMs);
         bareDrawn.Add(bare.DrawnMs);
     }
-    const ToFloor mappedRatio = ToFloor::Ratios(mapped, bareMapped);
-    PrintRow({"remote, 20 ms round trip: launch to main window mapped", mapped, Units::Milliseconds, "<= 1.00x floor",
-              mappedRatio, Verdict::AtMost(mappedRatio, LaunchTarget)});
-    PrintRow({"  floor: bare Qt window mapped over the same link", bareMapped, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
-    const ToFloor drawnRatio = ToFloor::Ratios(drawn, bareDrawn);
-    PrintRow({"remote: launch to main window's first content, Start drawn", drawn, Units::Milliseconds,
-              "<= 1.00x floor", drawnRatio, Verdict::AtMost(drawnRatio, LaunchTarget)});
-    PrintRow({"  floor: bare Qt window's Start drawn over the same link", bareDrawn, Units::Milliseconds, "",
-              std::nullopt, std::nullopt});
+    PrintPair({"remote, 20 ms round trip: launch to main window mapped", mapped,
+               "  floor: bare Qt window mapped over the same link", bareMapped, Units::Milliseconds, "<= 1.00x floor",
+               ToFloor::Kind::Ratio, LaunchTarget});
+    PrintPair({"remote: launch to main window's first content, Start drawn", drawn,
+               "  floor: bare Qt window's Start drawn over the same link", bareDrawn, Units::Milliseconds,
+               "<= 1.00x floor", ToFloor::Kind::Ratio, LaunchTarget});
     PrintNote("remote: " + std::to_string(mapped.Count()) + " pairs of launches");
 }
 
@@ -185,11 +181,8 @@ struct Series
 void reportCycles(const Series &program, const Series &bare)
 {
     const std::string target = "<= floor + 20 ms";
-    const ToFloor drawn = ToFloor::Differences(program.Drawn, bare.Drawn);
-    PrintRow({"remote: Start click to dialog drawn", program.Drawn, Units::Milliseconds, target, drawn,
-              Verdict::AtMost(drawn, RoundTripMs)});
-    PrintRow({"  floor: bare Qt dialog drawn over the same link", bare.Drawn, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
+    PrintPair({"remote: Start click to dialog drawn", program.Drawn, "  floor: bare Qt dialog drawn over the same link",
+               bare.Drawn, Units::Milliseconds, target, ToFloor::Kind::Difference, RoundTripMs});
     const ToFloor enabled = ToFloor::Differences(program.Enabled, bare.Enabled);
     PrintRow({"remote: Cancel click to main window enabled", program.Enabled, Units::Milliseconds, target, enabled,
               Verdict::AtMost(enabled, RoundTripMs)});
