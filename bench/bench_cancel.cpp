@@ -9,9 +9,8 @@
 // Everything runs through the real program: its forms, its worker, clicks
 // through the X server, the dialog's unmapping as the server reports it.
 
-#include "baseline/barerun.h"
+#include "support/barecycles.h"
 #include "support/benchmain.h"
-#include "support/enabledchangelog.h"
 #include "support/guiwait.h"
 #include "support/mousereleaselog.h"
 #include "support/options.h"
@@ -24,8 +23,6 @@
 #include "WaitUnit.h"
 
 #include "formkit/application/application.h"
-
-#include <QProgressBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,10 +72,10 @@ double since(BenchClock::time_point from, std::optional<BenchClock::time_point> 
 
 // Cancel at some moment of the first pause, the way a user changes their
 // mind.
-void waitBeforeCancel(std::mt19937 &random)
+std::chrono::milliseconds cancelDelay(std::mt19937 &random)
 {
     std::uniform_int_distribution<int> delayMs(0, 40);
-    GuiWait::For(std::chrono::milliseconds(delayMs(random)));
+    return std::chrono::milliseconds(delayMs(random));
 }
 
 // Start, then Cancel, on the program; then waits until it is idle again.
@@ -89,7 +86,7 @@ Cycle runCycle(ProgramDriver &driver, MouseReleaseLog &cancelReleases, std::mt19
     const BenchClock::time_point started = driver.ClickStart();
     if (!GuiWait::Until([&] { return driver.DialogShownAfter(started) && driver.StepsAfter(started) > 0; }, 5s))
         throw std::runtime_error("Start did not bring up the dialog");
-    waitBeforeCancel(random);
+    GuiWait::For(cancelDelay(random));
 
     const BenchClock::time_point cancelled = driver.ClickCancel();
     if (!GuiWait::Until([&] { return driver.DialogHiddenAfter(cancelled) && driver.MainEnabledAfter(cancelled); }, 5s))
@@ -109,65 +106,18 @@ Cycle runCycle(ProgramDriver &driver, MouseReleaseLog &cancelReleases, std::mt19
 }
 
 // The same cycle on the bare run, seen the same way.
-class BareCycles
+Cycle runBareCycle(BareCycles &bare, MouseReleaseLog &cancelReleases, std::mt19937 &random)
 {
-public:
-    BareCycles(ProgramDriver &driver, XWindowWatcher &watcher)
-        : m_driver(driver),
-          m_watcher(watcher),
-          m_enabled(m_run.MainWindow()),
-          m_releases(m_run.CancelButton())
-    {
-        QObject::connect(m_run.Bar(), &QProgressBar::valueChanged, m_run.MainWindow(), [this](int position) {
-            m_moves.push_back(BenchClock::now());
-            if (position > 0)
-                m_stepped = true;
-        });
-        GuiWait::For(300ms);
-    }
-
-    Cycle Run(std::mt19937 &random)
-    {
-        m_enabled.Clear();
-        m_releases.Clear();
-        m_stepped = false;
-        m_moves.clear();
-        const BenchClock::time_point started = m_driver.Click(m_run.StartButton());
-        if (!GuiWait::Until([&] { return m_stepped && Change(XWindowWatcher::Seen::Shown, started); }, 5s))
-            throw std::runtime_error("Start did not bring up the bare dialog");
-        waitBeforeCancel(random);
-
-        const BenchClock::time_point cancelled = m_driver.Click(m_run.CancelButton());
-        if (!GuiWait::Until(
-                [&] {
-                    return Change(XWindowWatcher::Seen::Hidden, cancelled) && m_enabled.First(true, cancelled)
-                           && m_run.WorkerDone();
-                },
-                5s))
-            throw std::runtime_error("Cancel did not hide the bare dialog and give its main window back");
-        Cycle cycle;
-        cycle.HiddenMs = since(cancelled, Change(XWindowWatcher::Seen::Hidden, cancelled));
-        cycle.EnabledMs = since(cancelled, m_enabled.First(true, cancelled));
-        cycle.ReleaseSeenMs = since(cancelled, m_releases.First(cancelled));
-        cycle.UnmappedMs = since(cancelled, Change(XWindowWatcher::Seen::Unmapped, cancelled));
-        splitAtUpdates(cycle, cancelled, m_moves);
-        return cycle;
-    }
-
-private:
-    std::optional<BenchClock::time_point> Change(XWindowWatcher::Seen what, BenchClock::time_point after)
-    {
-        return WindowChangeAfter(m_watcher, m_run.Dialog(), what, after);
-    }
-
-    ProgramDriver &m_driver;
-    XWindowWatcher &m_watcher;
-    BareRun m_run;
-    EnabledChangeLog m_enabled;
-    MouseReleaseLog m_releases;
-    bool m_stepped = false;
-    std::vector<BenchClock::time_point> m_moves;
-};
+    cancelReleases.Clear();
+    const BareCycles::Moments moments = bare.Run(cancelDelay(random));
+    Cycle cycle;
+    cycle.HiddenMs = since(moments.Cancelled, moments.Hidden);
+    cycle.EnabledMs = since(moments.Cancelled, moments.Enabled);
+    cycle.ReleaseSeenMs = since(moments.Cancelled, cancelReleases.First(moments.Cancelled));
+    cycle.UnmappedMs = since(moments.Cancelled, moments.Unmapped);
+    splitAtUpdates(cycle, moments.Cancelled, moments.Moves);
+    return cycle;
+}
 
 // Each side's cycles, figure by figure, one value per cycle in the order
 // they were made.
@@ -226,14 +176,15 @@ void report(const Series &program, const Series &bare, const Samples &growth, in
 void benchmark(ProgramDriver &driver, XWindowWatcher &watcher, BenchOptions options)
 {
     MouseReleaseLog cancelReleases(WaitForm->Button1->Widget());
-    BareCycles bare(driver, watcher);
+    BareCycles bare(driver, watcher, XWindowWatcher::Seen::Shown, 5s);
+    MouseReleaseLog bareCancelReleases(bare.CancelButton());
     std::mt19937 random(20);
     // The first cycles load what a run needs for good: the dialog's window,
     // fonts, the thread's stack. The dialog's first show also ends with it
     // moving over the main window once its frame is known.
     for (int i = 0; i < options.Count(10, 3); ++i) {
         runCycle(driver, cancelReleases, random);
-        bare.Run(random);
+        runBareCycle(bare, bareCancelReleases, random);
         GuiWait::For(100ms);
     }
 
@@ -242,7 +193,7 @@ void benchmark(ProgramDriver &driver, XWindowWatcher &watcher, BenchOptions opti
     Series program, floor;
     for (int i = 0; i < cycles; ++i) {
         program.Add(runCycle(driver, cancelReleases, random));
-        floor.Add(bare.Run(random));
+        floor.Add(runBareCycle(bare, bareCancelReleases, random));
     }
     GuiWait::For(100ms);
     Samples growth;

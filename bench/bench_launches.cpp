@@ -100,14 +100,6 @@ XRequestCounter::Sent sentByLaunch(const std::string &command, XWindowWatcher &w
     return counter.SentSoFar();
 }
 
-void printPair(const std::string &figure, const std::string &floorFigure, const Samples &program, const Samples &bare,
-               Unit unit)
-{
-    const ToFloor ratio = ToFloor::Ratios(program, bare);
-    PrintRow({figure, program, unit, TargetText, ratio, Verdict::AtMost(ratio, Target)});
-    PrintRow({floorFigure, bare, unit, "", std::nullopt, std::nullopt});
-}
-
 // A single count each, the same from one launch to the next: the verdict
 // compares the two counts.
 void printCount(const std::string &figure, const std::string &floorFigure, double program, double bare, Unit unit)
@@ -136,10 +128,11 @@ void benchmarkAtOnce(BenchOptions options, const Programs &programs, XWindowWatc
         pinned.Add(launchAtOnce(programs.Program, one, watcher));
         barePinned.Add(launchAtOnce(programs.Bare, one, watcher));
     }
-    printPair("20 launches at once until all are mapped", "  floor: 20 bare Qt windows at once", all, bareAll,
-              Units::Milliseconds);
-    printPair("  the same, the launched programs on one processor", "  floor: the same, bare Qt on one processor",
-              pinned, barePinned, Units::Milliseconds);
+    PrintPair({"20 launches at once until all are mapped", all, "  floor: 20 bare Qt windows at once", bareAll,
+               Units::Milliseconds, TargetText, ToFloor::Kind::Ratio, Target});
+    PrintPair({"  the same, the launched programs on one processor", pinned,
+               "  floor: the same, bare Qt on one processor", barePinned, Units::Milliseconds, TargetText,
+               ToFloor::Kind::Ratio, Target});
     PrintNote("launches at once: " + std::to_string(all.Count()) + " rounds of " + std::to_string(AtOnce)
               + " each way");
 }
@@ -153,8 +146,9 @@ void benchmarkServerCpu(BenchOptions options, const Programs &programs, XServerC
         program.Add(serverCpuOfLaunch(programs.Program, server, watcher));
         bare.Add(serverCpuOfLaunch(programs.Bare, server, watcher));
     }
-    printPair("X server's CPU for one launch, to first content and settled", "  floor: the same, bare Qt window",
-              program, bare, Units::Milliseconds);
+    PrintPair({"X server's CPU for one launch, to first content and settled", program,
+               "  floor: the same, bare Qt window", bare, Units::Milliseconds, TargetText, ToFloor::Kind::Ratio,
+               Target});
 }
 
 void benchmarkRequests(const Programs &programs, XWindowWatcher &watcher)

@@ -14,11 +14,10 @@
 // connections of its own straight to the server: every moment is taken
 // where the desktop shows it, with no delay of its own.
 
-#include "baseline/barerun.h"
+#include "support/barecycles.h"
 #include "support/benchmain.h"
 #include "support/childprocess.h"
 #include "support/delayproxy.h"
-#include "support/enabledchangelog.h"
 #include "support/guiwait.h"
 #include "support/mainwindowwait.h"
 #include "support/options.h"
@@ -30,7 +29,6 @@
 #include "formkit/application/platformintegration.h"
 
 #include <QByteArray>
-#include <QProgressBar>
 
 #include <cstdio>
 #include <stdexcept>
@@ -118,16 +116,12 @@ void launchPairs(const char *direct, BenchOptions options)
         bareMapped.Add(bare.MappedMs);
         bareDrawn.Add(bare.DrawnMs);
     }
-    const ToFloor mappedRatio = ToFloor::Ratios(mapped, bareMapped);
-    PrintRow({"remote, 20 ms round trip: launch to main window mapped", mapped, Units::Milliseconds, "<= 1.00x floor",
-              mappedRatio, Verdict::AtMost(mappedRatio, LaunchTarget)});
-    PrintRow({"  floor: bare Qt window mapped over the same link", bareMapped, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
-    const ToFloor drawnRatio = ToFloor::Ratios(drawn, bareDrawn);
-    PrintRow({"remote: launch to main window's first content, Start drawn", drawn, Units::Milliseconds,
-              "<= 1.00x floor", drawnRatio, Verdict::AtMost(drawnRatio, LaunchTarget)});
-    PrintRow({"  floor: bare Qt window's Start drawn over the same link", bareDrawn, Units::Milliseconds, "",
-              std::nullopt, std::nullopt});
+    PrintPair({"remote, 20 ms round trip: launch to main window mapped", mapped,
+               "  floor: bare Qt window mapped over the same link", bareMapped, Units::Milliseconds, "<= 1.00x floor",
+               ToFloor::Kind::Ratio, LaunchTarget});
+    PrintPair({"remote: launch to main window's first content, Start drawn", drawn,
+               "  floor: bare Qt window's Start drawn over the same link", bareDrawn, Units::Milliseconds,
+               "<= 1.00x floor", ToFloor::Kind::Ratio, LaunchTarget});
     PrintNote("remote: " + std::to_string(mapped.Count()) + " pairs of launches");
 }
 
@@ -160,66 +154,17 @@ Cycle programCycle(ProgramDriver &driver)
     return cycle;
 }
 
-// Start and Cancel on the bare run, its dialog drawn and its main window
+// The same cycle on the bare run, its dialog drawn and its main window
 // enabled seen as the program's are.
-class BareCycles
+Cycle bareCycle(BareCycles &bare)
 {
-public:
-    BareCycles(ProgramDriver &driver, XWindowWatcher &watcher)
-        : m_driver(driver),
-          m_watcher(watcher),
-          m_enabled(m_run.MainWindow())
-    {
-        QObject::connect(m_run.Bar(), &QProgressBar::valueChanged, m_run.MainWindow(), [this](int position) {
-            m_stepped = m_stepped || position > 0;
-            GuiWait::Poke();
-        });
-        if (!GuiWait::Until(
-                [&] {
-                    return WindowChangeAfter(m_watcher, m_run.MainWindow(), XWindowWatcher::Seen::Shown, {})
-                        .has_value();
-                },
-                Patience))
-            throw std::runtime_error("the bare main window did not come up on the screen");
-        GuiWait::For(300ms);
-    }
-
-    Cycle Run()
-    {
-        m_watcher.ClearChanges();
-        m_enabled.Clear();
-        m_stepped = false;
-        const BenchClock::time_point started = m_driver.Click(m_run.StartButton());
-        if (!GuiWait::Until([&] { return m_stepped && DialogChange(XWindowWatcher::Seen::Drawn, started); }, Patience))
-            throw std::runtime_error("Start did not bring up the bare dialog drawn");
-        Cycle cycle;
-        cycle.DrawnMs = since(started, DialogChange(XWindowWatcher::Seen::Drawn, started));
-        GuiWait::For(BeforeCancel);
-
-        const BenchClock::time_point cancelled = m_driver.Click(m_run.CancelButton());
-        const auto over = [&] {
-            return DialogChange(XWindowWatcher::Seen::Hidden, cancelled) && m_enabled.First(true, cancelled)
-                   && m_run.WorkerDone();
-        };
-        if (!GuiWait::Until(over, Patience))
-            throw std::runtime_error("Cancel did not hide the bare dialog and give its main window back");
-        cycle.EnabledMs = since(cancelled, m_enabled.First(true, cancelled));
-        cycle.HiddenMs = since(cancelled, DialogChange(XWindowWatcher::Seen::Hidden, cancelled));
-        return cycle;
-    }
-
-private:
-    std::optional<BenchClock::time_point> DialogChange(XWindowWatcher::Seen what, BenchClock::time_point after)
-    {
-        return WindowChangeAfter(m_watcher, m_run.Dialog(), what, after);
-    }
-
-    ProgramDriver &m_driver;
-    XWindowWatcher &m_watcher;
-    BareRun m_run;
-    EnabledChangeLog m_enabled;
-    bool m_stepped = false;
-};
+    const BareCycles::Moments moments = bare.Run(BeforeCancel);
+    Cycle cycle;
+    cycle.DrawnMs = since(moments.Started, moments.Reached);
+    cycle.EnabledMs = since(moments.Cancelled, moments.Enabled);
+    cycle.HiddenMs = since(moments.Cancelled, moments.Hidden);
+    return cycle;
+}
 
 struct Series
 {
@@ -236,11 +181,8 @@ struct Series
 void reportCycles(const Series &program, const Series &bare)
 {
     const std::string target = "<= floor + 20 ms";
-    const ToFloor drawn = ToFloor::Differences(program.Drawn, bare.Drawn);
-    PrintRow({"remote: Start click to dialog drawn", program.Drawn, Units::Milliseconds, target, drawn,
-              Verdict::AtMost(drawn, RoundTripMs)});
-    PrintRow({"  floor: bare Qt dialog drawn over the same link", bare.Drawn, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
+    PrintPair({"remote: Start click to dialog drawn", program.Drawn, "  floor: bare Qt dialog drawn over the same link",
+               bare.Drawn, Units::Milliseconds, target, ToFloor::Kind::Difference, RoundTripMs});
     const ToFloor enabled = ToFloor::Differences(program.Enabled, bare.Enabled);
     PrintRow({"remote: Cancel click to main window enabled", program.Enabled, Units::Milliseconds, target, enabled,
               Verdict::AtMost(enabled, RoundTripMs)});
@@ -257,12 +199,12 @@ void cyclePairs(const char *direct, BenchOptions options)
     watcher.WatchDrawnContent(CancelCaption);
     XInput input(direct);
     ProgramDriver driver(watcher, input);
-    BareCycles bare(driver, watcher);
+    BareCycles bare(driver, watcher, XWindowWatcher::Seen::Drawn, Patience);
     // The first cycles load what a run needs for good: the dialog's window,
     // fonts, the thread's stack.
     for (int i = 0; i < options.Count(3, 0); ++i) {
         programCycle(driver);
-        bare.Run();
+        bareCycle(bare);
     }
 
     Series program, floor;
@@ -274,7 +216,7 @@ void cyclePairs(const char *direct, BenchOptions options)
     const int most = options.Count(80, 1);
     for (int i = 0; i < most && (i < least || !enough()); ++i) {
         program.Add(programCycle(driver));
-        floor.Add(bare.Run());
+        floor.Add(bareCycle(bare));
     }
     reportCycles(program, floor);
 }

@@ -280,10 +280,8 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
 {
     const Series program(runs), bare(bareRuns), loaded(loadedRuns), loadedBare(loadedBareRuns);
 
-    const ToFloor cpu = ToFloor::Ratios(program.Cpu, bare.Cpu);
-    PrintRow({"CPU of one whole run, Start to main window usable", program.Cpu, Units::Seconds, "<= 1.05x floor", cpu,
-              Verdict::AtMost(cpu, RunCpuTarget)});
-    PrintRow({"  floor: the same run on bare Qt", bare.Cpu, Units::Seconds, "", std::nullopt, std::nullopt});
+    PrintPair({"CPU of one whole run, Start to main window usable", program.Cpu, "  floor: the same run on bare Qt",
+               bare.Cpu, Units::Seconds, "<= 1.05x floor", ToFloor::Kind::Ratio, RunCpuTarget});
     Samples cpuShare;
     for (const double seconds : program.Cpu.Values())
         cpuShare.Add(seconds / spinningCpu.Median() * 100);
@@ -304,10 +302,8 @@ void report(const std::vector<Run> &runs, const std::vector<Run> &bareRuns, cons
 
     PrintRow({"whole run, Start click to completion", program.Durations, Units::Seconds, "",
               ToFloor::Ratios(program.Durations, bare.Durations), std::nullopt});
-    const ToFloor beyond = ToFloor::Differences(program.Beyond, bare.Beyond);
-    PrintRow({"  the same, beyond 10 s and its 20 updates", program.Beyond, Units::Milliseconds, "<= floor + 1 ms",
-              beyond, Verdict::AtMost(beyond, 1)});
-    PrintRow({"  floor: the same, bare run", bare.Beyond, Units::Milliseconds, "", std::nullopt, std::nullopt});
+    PrintPair({"  the same, beyond 10 s and its 20 updates", program.Beyond, "  floor: the same, bare run", bare.Beyond,
+               Units::Milliseconds, "<= floor + 1 ms", ToFloor::Kind::Difference, 1});
     // What that excess is made of: the three add up to it.
     PrintRow({"    of it: Start click to the worker's first update", program.FirstUpdates, Units::Milliseconds, "",
               ToFloor::Differences(program.FirstUpdates, bare.FirstUpdates), std::nullopt});

@@ -122,15 +122,11 @@ void benchmark(BenchOptions options)
         bareMapped.Add(bare.MappedMs);
         barePeak.Add(bare.PeakStartedMiB);
     }
-    const ToFloor drawnRatio = ToFloor::Ratios(drawn, bareDrawn);
-    PrintRow({"launch to main window's first content, Start drawn", drawn, Units::Milliseconds, "<= 1.05x floor",
-              drawnRatio, Verdict::AtMost(drawnRatio, DrawnTarget)});
-    PrintRow({"  floor: bare Qt window, same size, font and icon", bareDrawn, Units::Milliseconds, "", std::nullopt,
-              std::nullopt});
-    const ToFloor mappedRatio = ToFloor::Ratios(mapped, bareMapped);
-    PrintRow({"launch to main window mapped", mapped, Units::Milliseconds, "<= 1.15x floor", mappedRatio,
-              Verdict::AtMost(mappedRatio, MappedTarget)});
-    PrintRow({"  floor: the bare window mapped", bareMapped, Units::Milliseconds, "", std::nullopt, std::nullopt});
+    PrintPair({"launch to main window's first content, Start drawn", drawn,
+               "  floor: bare Qt window, same size, font and icon", bareDrawn, Units::Milliseconds, "<= 1.05x floor",
+               ToFloor::Kind::Ratio, DrawnTarget});
+    PrintPair({"launch to main window mapped", mapped, "  floor: the bare window mapped", bareMapped,
+               Units::Milliseconds, "<= 1.15x floor", ToFloor::Kind::Ratio, MappedTarget});
     const ToFloor peakRatio = ToFloor::Ratios(peak, barePeak);
     const ToFloor peakAfterRunRatio = ToFloor::Ratios(peakAfterRun, barePeak);
     PrintRow({"peak resident memory, started", peak, Units::MiB, "<= 1.05x floor", peakRatio,

@@ -122,6 +122,20 @@ void PrintRow(const Row &row)
     std::fflush(stdout);
 }
 
+std::array<Row, 2> RowsOf(const JudgedPair &pair)
+{
+    const ToFloor toFloor = pair.By == ToFloor::Kind::Ratio ? ToFloor::Ratios(pair.Values, pair.FloorValues)
+                                                            : ToFloor::Differences(pair.Values, pair.FloorValues);
+    return {Row{pair.Figure, pair.Values, pair.In, pair.Target, toFloor, Verdict::AtMost(toFloor, pair.Bound)},
+            Row{pair.FloorFigure, pair.FloorValues, pair.In, "", std::nullopt, std::nullopt}};
+}
+
+void PrintPair(const JudgedPair &pair)
+{
+    for (const Row &row : RowsOf(pair))
+        PrintRow(row);
+}
+
 void PrintNote(const std::string &note)
 {
     std::printf("note\t%s\n", note.c_str());

@@ -3,6 +3,7 @@
 
 #include "samples.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -91,6 +92,27 @@ struct Row
 // Prints the row for the table that bench/run-benchmarks assembles: a line
 // of tab-separated fields that starts with "row".
 void PrintRow(const Row &row);
+
+// A figure judged against its floor, the two measured pair by pair: the
+// figure held to at most Bound, as a ratio to the floor or as a difference
+// from it in the figure's unit, and the floor's own figure below it.
+struct JudgedPair
+{
+    std::string Figure;
+    Samples Values;
+    std::string FloorFigure;
+    Samples FloorValues;
+    Unit In;
+    std::string Target;
+    ToFloor::Kind By;
+    double Bound;
+};
+
+// The pair's two rows: the judged figure's, then the floor's.
+std::array<Row, 2> RowsOf(const JudgedPair &pair);
+
+// Prints the pair's two rows.
+void PrintPair(const JudgedPair &pair);
 
 // A line of its own that the table's reader sees below it.
 void PrintNote(const std::string &note);

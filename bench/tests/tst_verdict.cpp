@@ -8,10 +8,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
 Q_DECLARE_METATYPE(ToFloor)
+Q_DECLARE_METATYPE(ToFloor::Kind)
 Q_DECLARE_METATYPE(Verdict)
 Q_DECLARE_METATYPE(Verdict::Kind)
 Q_DECLARE_METATYPE(Unit)
@@ -44,6 +46,20 @@ ToFloor spread(ToFloor::Kind kind, double low, double high, int n)
     for (int i = 0; i < n; ++i)
         pairs.Add(low + (high - low) * i / (n - 1));
     return {kind, pairs};
+}
+
+// n floors of 10, 11, ... and the program's figure beside each: the floor
+// times "change" for a ratio, the floor plus "change" for a difference, so
+// that every pair comes to "change".
+JudgedPair pairOf(ToFloor::Kind by, double change, int n, double bound)
+{
+    Samples program, floor;
+    for (int i = 0; i < n; ++i) {
+        const double floorValue = 10 + i;
+        floor.Add(floorValue);
+        program.Add(by == ToFloor::Kind::Ratio ? floorValue * change : floorValue + change);
+    }
+    return {"figure", program, "  floor: figure", floor, Units::Milliseconds, "target", by, bound};
 }
 
 } // namespace
@@ -177,6 +193,60 @@ private slots:
         QFETCH(bool, enough);
 
         QCOMPARE(PairsEnough(floor, bound), enough);
+    }
+
+    // A judged pair's first row holds the figure to its bound by the pairs
+    // of the kind asked; the floor's row below it has no target, no pairs
+    // and no verdict.
+    void judgedPairRows_data()
+    {
+        QTest::addColumn<ToFloor::Kind>("by");
+        QTest::addColumn<double>("change");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("bound");
+        QTest::addColumn<Verdict::Kind>("verdict");
+
+        using K = Verdict::Kind;
+        const auto ratio = ToFloor::Kind::Ratio;
+        const auto difference = ToFloor::Kind::Difference;
+        QTest::newRow("ratio under the bound") << ratio << 0.95 << 20 << 1.05 << K::Met;
+        QTest::newRow("ratio over the bound") << ratio << 1.20 << 20 << 1.05 << K::Missed;
+        QTest::newRow("ratio under a wider bound") << ratio << 1.10 << 20 << 1.15 << K::Met;
+        // As ratios these pairs would come to 1.02 to 1.05, over a bound of 1.
+        QTest::newRow("difference under the bound") << difference << 0.5 << 20 << 1.0 << K::Met;
+        QTest::newRow("difference over the bound") << difference << 3.0 << 20 << 1.0 << K::Missed;
+        QTest::newRow("difference under a round trip of 20 ms") << difference << 15.0 << 20 << 20.0 << K::Met;
+        QTest::newRow("five pairs") << ratio << 0.5 << 5 << 1.05 << K::TooFewPairs;
+    }
+    void judgedPairRows()
+    {
+        QFETCH(ToFloor::Kind, by);
+        QFETCH(double, change);
+        QFETCH(int, count);
+        QFETCH(double, bound);
+        QFETCH(Verdict::Kind, verdict);
+
+        const JudgedPair pair = pairOf(by, change, count, bound);
+        const std::array<Row, 2> rows = RowsOf(pair);
+        const Row &judged = rows[0];
+        QCOMPARE(judged.Figure, pair.Figure);
+        QCOMPARE(judged.Values.Values(), pair.Values.Values());
+        QCOMPARE(judged.In.Suffix, pair.In.Suffix);
+        QCOMPARE(judged.Target, pair.Target);
+        QVERIFY(judged.Floor);
+        QCOMPARE(judged.Floor->Is, by);
+        QCOMPARE(judged.Floor->PerPair.Count(), std::size_t(count));
+        QVERIFY(qAbs(judged.Floor->PerPair.Median() - change) < 1e-9);
+        QVERIFY(judged.Met);
+        QCOMPARE(judged.Met->Is, verdict);
+
+        const Row &floor = rows[1];
+        QCOMPARE(floor.Figure, pair.FloorFigure);
+        QCOMPARE(floor.Values.Values(), pair.FloorValues.Values());
+        QCOMPARE(floor.In.Suffix, pair.In.Suffix);
+        QVERIFY(floor.Target.empty());
+        QVERIFY(!floor.Floor);
+        QVERIFY(!floor.Met);
     }
 };
 
