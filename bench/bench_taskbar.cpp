@@ -1,12 +1,12 @@
 // What the task bar's progress costs: one step's update on the GUI thread
 // (the percentage, the bar's step and its repaint, as the worker has it
-// run) with the progress going out on a session bus, beside the same step
-// with no bus at all; and what opening the view costs at start. The bar's
-// step alone is where the view decides what the task bar shows, before the
-// bar's own repaint; the signal is built and queued once the event loop runs
-// again, which the GUI thread's processor time between steps shows. Neither
-// counts what Qt's D-Bus thread and the bus daemon take from a busy machine
-// meanwhile.
+// run) with the view attached and the progress going out on a session bus,
+// beside the same step with no view to tell; and what opening the view
+// costs at start. The bar's step alone is where the view decides what the
+// task bar shows, before the bar's own repaint; the signal is built and
+// queued once the event loop runs again, which the GUI thread's processor
+// time between steps shows. Neither counts what Qt's D-Bus thread and the
+// bus daemon take from a busy machine meanwhile.
 //
 // The steps come the worker's pause apart, as in a run: a signal sent sets
 // Qt's D-Bus thread, the bus daemon and a dock going, and the steps of the
@@ -17,15 +17,18 @@
 // depend on the desktop it runs on: with nobody listening, and with a
 // listener that has asked for the signal, as a dock does.
 //
-// A step costs "not measurably more" with the bus when the median over the
-// pairs of their ratio is at most 1.05, a pair being a step with the bus and
-// the mean of the same step in the no-bus rounds on either side of it. A
-// round can come out slower or faster for what ran before it, and the
-// machine drifts; a floor taken from both sides meets both as the bus round
-// between them does.
-// The no-bus round between the bus rounds, bracketed the same way by the
-// no-bus rounds on either side of it, shows how far apart pairs come that
-// have no bus in them.
+// Within a round the view is attached for every other step and detached for
+// the steps between, which tell nobody; which steps have it turns about from
+// turn to turn, so that each step of a run is timed both ways. A step costs
+// "not measurably more" with the view when the median over the pairs of
+// their ratio is at most 1.05, a pair being a step with the view and the
+// mean of the steps without it just before and just after, half a second
+// either side. Whole rounds come out a few percent slower or faster than
+// one another for no cause the benchmark controls, and a floor taken from
+// other rounds would charge that to the view; steps either side meet the
+// same machine, and a drift over the second between them cancels. Each step
+// without the view, paired the same way with the steps without it two
+// either side, shows how far apart pairs come that have no view in them.
 
 #include "support/benchclock.h"
 #include "support/benchmain.h"
@@ -84,13 +87,19 @@ private:
     QString m_address;
 };
 
-struct StepTimes
+// One step of a round as timed on the GUI thread.
+struct TimedStep
 {
-    Samples Update; // the whole update: text, step, repaint
-    Samples StepIt; // the bar's step alone, which the task bar's share is part of
-    Samples StepItCpu; // the same in the GUI thread's own processor time, which other threads cannot stretch
-    Samples BetweenCpu; // the GUI thread's processor time in the event loop after the step, where the signal goes out
+    bool ViewAttached = false;
+    double Update = 0; // the whole update: text, step, repaint
+    double StepIt = 0; // the bar's step alone, which the task bar's share is part of
+    double StepItCpu = 0; // the same in the GUI thread's own processor time, which other threads cannot stretch
+    // The GUI thread's processor time in the event loop after the step, where the signal goes out.
+    double BetweenCpu = 0;
 };
+
+// A round's steps in the order they came.
+using TimedRound = std::vector<TimedStep>;
 
 double threadCpuUs()
 {
@@ -99,10 +108,8 @@ double threadCpuUs()
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
-// How the task bar stands during a round of steps, in the order of a turn.
-// A no-bus round stands between each two rounds with the bus, and one more
-// closes the last turn, so that every bus round has one on either side.
-enum class Round { NoBus, NobodyListening, NoBusAgain, DockListening, Count };
+// Who listens on the bus during a round, in the order of a turn.
+enum class Round { NobodyListening, DockListening, Count };
 
 constexpr double NotMeasurablyMore = 1.05;
 
@@ -110,14 +117,23 @@ constexpr std::size_t StepsPerRound = 20;
 
 constexpr std::chrono::milliseconds StepInterval{TWaitThread::StepInterval};
 
-// A run's twenty steps as the worker's update does them, timed on the GUI thread.
-void timeRound(StepTimes &times)
+// A run's twenty steps as the worker's update does them, timed on the GUI
+// thread, the view attached for the steps whose parity is "attachedParity"
+// and detached for the others.
+TimedRound timeRound(TTaskBarProgress &view, std::size_t attachedParity)
 {
+    TimedRound round;
     WaitForm->ProgressBar1->Position = 0;
     // The first step, too, comes a pause after whatever came before it:
-    // joining or leaving the bus, or the last round's last step.
+    // the last round's last step, or the dock joining the bus.
     GuiWait::For(StepInterval);
     for (std::size_t step = 0; step < StepsPerRound; ++step) {
+        TimedStep &timed = round.emplace_back();
+        timed.ViewAttached = step % 2 == attachedParity;
+        if (timed.ViewAttached)
+            TProgress::Attach(view);
+        else
+            TProgress::Detach(view);
         const auto start = BenchClock::now();
         WaitForm->Label1->Caption = QStringLiteral("(%1%)").arg((step + 1) * 5);
         const auto stepStart = BenchClock::now();
@@ -126,22 +142,16 @@ void timeRound(StepTimes &times)
         const double cpuEnd = threadCpuUs();
         const auto stepEnd = BenchClock::now();
         WaitForm->ProgressBar1->Update();
-        times.Update.Add(Milliseconds(BenchClock::now() - start) * 1000);
-        times.StepIt.Add(Milliseconds(stepEnd - stepStart) * 1000);
-        times.StepItCpu.Add(cpuEnd - cpuStart);
+        timed.Update = Milliseconds(BenchClock::now() - start) * 1000;
+        timed.StepIt = Milliseconds(stepEnd - stepStart) * 1000;
+        timed.StepItCpu = cpuEnd - cpuStart;
         // Between steps the event loop runs, as it does while the worker pauses.
         const double betweenStart = threadCpuUs();
         GuiWait::For(StepInterval);
-        times.BetweenCpu.Add(threadCpuUs() - betweenStart);
+        timed.BetweenCpu = threadCpuUs() - betweenStart;
     }
-}
-
-// The same with the view closed for the round: no bus at all.
-void timeRoundWithoutBus(TTaskBarProgress &taskBar, StepTimes &times)
-{
-    taskBar.Close();
-    timeRound(times);
-    taskBar.Open();
+    TProgress::Attach(view);
+    return round;
 }
 
 // Times the view's opening as the application does it at start, where there
@@ -182,39 +192,72 @@ void timeOpening(BenchOptions options, const PrivateBus &bus, TTaskBarProgress &
               std::nullopt});
 }
 
-// Step by step, the mean of a round and the round after it. A kind of
-// round's samples run on from turn to turn, so "from" says where in
-// "after" the round after "before" begins: 0 within a turn, a round's
-// steps to reach the next turn's.
-Samples bracketed(const Samples &before, const Samples &after, std::size_t from)
+// A step's figure against the mean of the same figure "distance" steps
+// before and after it, in the same round: each step with the view attached
+// or each without, as "attached" says, where it has both neighbours.
+struct StepsAgainstNeighbours
 {
-    Samples mean;
-    for (std::size_t i = 0; i < before.Count() && from + i < after.Count(); ++i)
-        mean.Add((before.Values()[i] + after.Values()[from + i]) / 2);
-    return mean;
+    Samples Steps;
+    Samples Neighbours;
+};
+
+StepsAgainstNeighbours againstNeighbours(const std::vector<TimedRound> &rounds, double TimedStep::*figure,
+                                         bool attached, std::size_t distance)
+{
+    StepsAgainstNeighbours paired;
+    for (const TimedRound &round : rounds) {
+        for (std::size_t i = distance; i + distance < round.size(); ++i) {
+            if (round[i].ViewAttached != attached)
+                continue;
+            paired.Steps.Add(round[i].*figure);
+            paired.Neighbours.Add((round[i - distance].*figure + round[i + distance].*figure) / 2);
+        }
+    }
+    return paired;
 }
 
-void printStepRows(const char *name, const Samples StepTimes::*times, const std::vector<StepTimes> &rounds, bool judged)
+// Every step of every round with no view, for the floor's own line.
+Samples stepsWithoutView(const std::vector<std::vector<TimedRound>> &rounds, double TimedStep::*figure)
 {
-    const std::string figure = name;
-    const auto of = [&](Round round) -> const Samples & { return rounds[static_cast<std::size_t>(round)].*times; };
-    const auto toFloor = [&](const Samples &round, const Samples &floor) {
-        return judged ? ToFloor::Ratios(round, floor) : ToFloor::Differences(round, floor);
+    Samples steps;
+    for (const std::vector<TimedRound> &ofKind : rounds) {
+        for (const TimedRound &round : ofKind) {
+            for (const TimedStep &step : round) {
+                if (!step.ViewAttached)
+                    steps.Add(step.*figure);
+            }
+        }
+    }
+    return steps;
+}
+
+void printStepRows(const char *name, double TimedStep::*figure, const std::vector<std::vector<TimedRound>> &rounds,
+                   bool judged)
+{
+    const std::string label = name;
+    const auto toFloor = [&](const StepsAgainstNeighbours &paired) {
+        return judged ? ToFloor::Ratios(paired.Steps, paired.Neighbours)
+                      : ToFloor::Differences(paired.Steps, paired.Neighbours);
     };
-    const auto row = [&](const std::string &label, Round round, const Samples &floor) {
-        const ToFloor pairs = toFloor(of(round), floor);
-        PrintRow({label, of(round), Units::Microseconds, judged ? "<= 1.05x floor" : "", pairs,
+    const auto row = [&](const std::string &rowLabel, Round round) {
+        const StepsAgainstNeighbours paired = againstNeighbours(rounds[static_cast<std::size_t>(round)], figure, true,
+                                                                1);
+        const ToFloor pairs = toFloor(paired);
+        PrintRow({rowLabel, paired.Steps, Units::Microseconds, judged ? "<= 1.05x floor" : "", pairs,
                   judged ? std::optional(Verdict::AtMost(pairs, NotMeasurablyMore)) : std::nullopt});
     };
-    row(figure + ", progress on the bus, nobody listening", Round::NobodyListening,
-        bracketed(of(Round::NoBus), of(Round::NoBusAgain), 0));
-    row(figure + ", progress on the bus, a dock listening", Round::DockListening,
-        bracketed(of(Round::NoBusAgain), of(Round::NoBus), StepsPerRound));
-    PrintRow({"  floor: " + figure + " with no session bus", of(Round::NoBus), Units::Microseconds, "", std::nullopt,
-              std::nullopt});
-    PrintRow({"  the floor against itself: the no-bus round between", of(Round::NoBusAgain), Units::Microseconds, "",
-              toFloor(of(Round::NoBusAgain), bracketed(of(Round::NoBus), of(Round::NoBus), StepsPerRound)),
-              std::nullopt});
+    row(label + ", progress on the bus, nobody listening", Round::NobodyListening);
+    row(label + ", progress on the bus, a dock listening", Round::DockListening);
+    PrintRow({"  floor: " + label + " with no view attached", stepsWithoutView(rounds, figure), Units::Microseconds, "",
+              std::nullopt, std::nullopt});
+    StepsAgainstNeighbours itself;
+    for (const std::vector<TimedRound> &ofKind : rounds) {
+        const StepsAgainstNeighbours paired = againstNeighbours(ofKind, figure, false, 2);
+        itself.Steps.Append(paired.Steps);
+        itself.Neighbours.Append(paired.Neighbours);
+    }
+    PrintRow({"  the floor against itself: no view, against the steps two either side", itself.Steps,
+              Units::Microseconds, "", toFloor(itself), std::nullopt});
 }
 
 void benchmark(BenchOptions options)
@@ -225,10 +268,9 @@ void benchmark(BenchOptions options)
     const PrivateBus bus;
     timeOpening(options, bus, taskBar);
 
-    // In the rounds without a bus the view is closed and detached, which
-    // leaves the bar's report with no view to tell: what a program that
-    // never found a bus pays. The rounds take turns, so that the machine's load
-    // falls on each alike.
+    // The view stays open on the bus throughout; a step without it is what
+    // a program that never found a bus pays for the same step. The rounds
+    // take turns, so that the machine's load falls on each alike.
     Application->CreateForm(&MainForm);
     Application->CreateForm(&WaitForm);
     MainForm->Show();
@@ -236,28 +278,13 @@ void benchmark(BenchOptions options)
     GuiWait::For(300ms); // on screen, painted once
     WaitForm->ProgressBar1->Max = static_cast<int>(StepsPerRound);
     WaitForm->ProgressBar1->Step = 1;
-    std::vector<StepTimes> rounds(static_cast<std::size_t>(Round::Count));
-    for (int turn = 0; turn < options.Count(20, 1); ++turn) {
-        for (std::size_t round = 0; round < rounds.size(); ++round) {
-            switch (static_cast<Round>(round)) {
-            case Round::NoBus:
-            case Round::NoBusAgain:
-                timeRoundWithoutBus(taskBar, rounds[round]);
-                break;
-            case Round::NobodyListening:
-                timeRound(rounds[round]);
-                break;
-            case Round::DockListening: {
-                const LauncherEntryListener dock(bus.Address(), LauncherEntryListener::Keep::Nothing);
-                timeRound(rounds[round]);
-                break;
-            }
-            case Round::Count:
-                break;
-            }
-        }
+    std::vector<std::vector<TimedRound>> rounds(static_cast<std::size_t>(Round::Count));
+    for (int turn = 0; turn < options.Count(40, 1); ++turn) {
+        const std::size_t attachedParity = static_cast<std::size_t>(turn % 2);
+        rounds[static_cast<std::size_t>(Round::NobodyListening)].push_back(timeRound(taskBar, attachedParity));
+        const LauncherEntryListener dock(bus.Address(), LauncherEntryListener::Keep::Nothing);
+        rounds[static_cast<std::size_t>(Round::DockListening)].push_back(timeRound(taskBar, attachedParity));
     }
-    timeRoundWithoutBus(taskBar, rounds[static_cast<std::size_t>(Round::NoBus)]);
     WaitForm->Close();
     taskBar.Close();
     delete WaitForm;
@@ -265,10 +292,10 @@ void benchmark(BenchOptions options)
     WaitForm = nullptr;
     MainForm = nullptr;
 
-    printStepRows("a step's update", &StepTimes::Update, rounds, true);
-    printStepRows("the bar's step alone", &StepTimes::StepIt, rounds, false);
-    printStepRows("the bar's step alone in GUI-thread CPU time", &StepTimes::StepItCpu, rounds, false);
-    printStepRows("the event loop after a step in GUI-thread CPU time", &StepTimes::BetweenCpu, rounds, false);
+    printStepRows("a step's update", &TimedStep::Update, rounds, true);
+    printStepRows("the bar's step alone", &TimedStep::StepIt, rounds, false);
+    printStepRows("the bar's step alone in GUI-thread CPU time", &TimedStep::StepItCpu, rounds, false);
+    printStepRows("the event loop after a step in GUI-thread CPU time", &TimedStep::BetweenCpu, rounds, false);
 }
 
 } // namespace
