@@ -339,9 +339,12 @@ void TForm::Place(TPlacementState::Placing placing)
         now.available = screen->availableGeometry();
 
     const QRect client = TWindowPlacement::Place(now);
-    if (client.size() != Widget()->size())
-        ResizeClient(client.size());
-    const QRect placed(client.topLeft(), Widget()->size());
+    if (m_borderStyle == BorderStyle::Single && client.size() != Widget()->size())
+        ResizeClient(client.size()); // a fixed size moves its bounds first
+    // The place and the size go out together, in one request: on screen,
+    // each is answered by a notice of the window's new geometry, for which
+    // Qt waits on the X server to read the frame again.
+    const QRect placed(client.topLeft(), client.size().expandedTo({0, 0}));
     if (placed != Widget()->geometry())
         Widget()->setGeometry(placed);
 
@@ -353,7 +356,7 @@ void TForm::Place(TPlacementState::Placing placing)
 
 void TForm::ResizeClient(QSize size)
 {
-    const QSize client(std::max(size.width(), 0), std::max(size.height(), 0));
+    const QSize client = size.expandedTo({0, 0});
     if (m_borderStyle == BorderStyle::Single)
         Widget()->setFixedSize(client);
     else

@@ -146,6 +146,24 @@ def test_the_main_windows_first_content_goes_out_before_it_asks_to_be_activated(
     assert not activations, "asked to be activated before its first content:\n" + "\n".join(activations)
 
 
+def test_the_main_window_is_fitted_to_its_frame_in_one_request(processes, scratch, desktop, program_path, forms):
+    """Once the window manager has framed the main window, the window takes
+    the place and the inside size that its designed outer bounds leave it
+    in one request: on screen, each request is answered by a notice of the
+    new geometry, and Qt waits on the X server at each to read the frame
+    again, one round trip more before the first content on a remote
+    display."""
+    lines = traced_start_up(processes, scratch, desktop, program_path, forms)
+    mapped, painted = xtracelog.mapped_then_painted(lines, 0)
+    main = lines[mapped].target()
+    fits = [line.what for line in lines[mapped:painted] if line.kind == "request"
+            and line.opcode() == "ConfigureWindow" and line.target() == main and "width=" in line.what]
+    assert len(fits) <= 1, "the main window was fitted in more than one request:\n" + "\n".join(fits)
+    hints = [line.what for line in lines[mapped:painted] if line.kind == "request"
+             and line.opcode() == "ChangeProperty" and line.target() == main and "WM_NORMAL_HINTS" in line.what]
+    assert len(hints) <= 1, "the main window's size hints were written more than once:\n" + "\n".join(hints)
+
+
 def traced_first_dialog(processes, scratch, desktop, program_path, forms):
     """The program started under xtrace until its dialog, shown by Start for
     the first time, is centred over the main window; then cancelled and
